@@ -1,0 +1,115 @@
+#include "efficiency_curves.h"
+
+#include "runtime/extended_math.h"
+
+using rtl::Extended;
+
+namespace {
+constexpr auto RisingArc = TCurveShape::RisingArc;
+constexpr auto FallingArc = TCurveShape::FallingArc;
+constexpr auto LineFromLeftEnd = TCurveShape::LineFromLeftEnd;
+constexpr auto LineDownFromLeftEnd = TCurveShape::LineDownFromLeftEnd;
+constexpr auto LineDownFromZero = TCurveShape::LineDownFromZero;
+constexpr auto LineThroughLeftEnd = TCurveShape::LineThroughLeftEnd;
+constexpr auto Zero = TCurveShape::Zero;
+constexpr bool Closed = true;
+constexpr bool Open = false;
+}  // namespace
+
+// Efficiency by flow, % over m³/h. Constants are extended literals: each is the extended value
+// nearest to the decimal written.
+const TCurveSegment kFlowEfficiencyCurve[19] = {
+    //   lo     hi   lower   shape             c or x0   a or b     R or k
+    {   1.5,     5, Closed, RisingArc,          78.7L,    30.1L,    78.8L},  //  1
+    {     5,    15, Open,   RisingArc,         24.52L,   46.81L,    22.5L},  //  2
+    {    15,    25, Open,   RisingArc,         34.96L,   28.62L,   43.44L},  //  3
+    {    25,    50, Open,   RisingArc,         62.01L,  -80.29L,  155.65L},  //  4
+    {    50,    80, Open,   RisingArc,        100.25L, -427.45L,  504.86L},  //  5
+    {    80,   100, Open,   RisingArc,        115.06L,  -423.7L,  501.93L},  //  6
+    {   100,   200, Open,   RisingArc,        237.56L, -3047.85L, 3128.88L}, //  7
+    {   200,   300, Open,   LineFromLeftEnd,     200L,    80.8L,   0.012L},  //  8
+    {   300,   400, Open,   LineFromLeftEnd,     300L,      82L,    0.01L},  //  9
+    {   400,   500, Open,   LineFromLeftEnd,     400L,      83L,   0.007L},  // 10
+    {   500,   600, Open,   LineFromLeftEnd,     500L,    83.7L,   0.005L},  // 11
+    {   600,   700, Open,   LineFromLeftEnd,     600L,    84.2L,   0.005L},  // 12
+    {   700,   800, Open,   LineFromLeftEnd,     700L,    84.7L,   0.003L},  // 13
+    {   800,  1000, Open,   LineFromLeftEnd,     800L,      85L,   0.003L},  // 14
+    {  1000,  2000, Open,   LineFromLeftEnd,    1000L,    85.7L,  0.0015L},  // 15
+    {  2000,  3000, Open,   LineFromLeftEnd,    2000L,    87.2L,  0.0008L},  // 16
+    {  3000,  4000, Open,   LineFromLeftEnd,    3000L,      88L,  0.0006L},  // 17
+    {  4000,  5000, Open,   LineFromLeftEnd,    4000L,    88.6L,  0.0004L},  // 18
+    {  5000, 11000, Open,   LineFromLeftEnd,    5000L,      89L,  0.0002L},  // 19
+};
+
+// Correction by specific speed, percentage points over ns. The last slope is the decimal
+// 0.0333333333333 (thirteen threes), not 1/30, and that segment has no constant term.
+const TCurveSegment kSpeedCorrectionCurve[9] = {
+    //  lo   hi   lower  shape                c or x0   a or b     R or k
+    {    0,  18, Open,  LineDownFromZero,        0L,   70.22L,   1.94L},  // 1
+    {   18,  30, Open,  FallingArc,           65.5L,    61.8L,   54.4L},  // 2
+    {   30,  45, Open,  FallingArc,           71.5L,    79.5L,   72.1L},  // 3
+    {   45,  75, Open,  FallingArc,         106.22L,  171.38L, 170.26L},  // 4
+    {   75,  90, Open,  FallingArc,         102.28L,  155.25L, 153.78L},  // 5
+    {   90, 110, Open,  FallingArc,         115.08L,  202.25L, 201.81L},  // 6
+    {  110, 120, Open,  LineDownFromLeftEnd,   110L,     0.5L,   0.05L},  // 7
+    {  120, 210, Open,  Zero,                    0L,       0L,      0L},  // 8
+    {  210, 320, Open,  LineThroughLeftEnd,    210L,       0L, 0.0333333333333L},  // 9
+};
+
+namespace {
+
+bool Covers(const TCurveSegment& segment, double x) {
+  const bool above_lo = segment.ClosedBelow ? x >= segment.Lo : x > segment.Lo;
+  return above_lo && x <= segment.Hi;
+}
+
+// Each line is one extended operation, in the order the shape's formula is built.
+Extended Evaluate(const TCurveSegment& segment, Extended x) {
+  switch (segment.Shape) {
+    case TCurveShape::RisingArc:
+    case TCurveShape::FallingArc: {
+      const Extended d = x - segment.C;
+      const Extended t = d * d;
+      const Extended s = segment.R * segment.R;
+      const Extended u = s - t;
+      const Extended r = rtl::Sqrt(u);
+      return segment.Shape == TCurveShape::RisingArc ? r + segment.A : segment.A - r;
+    }
+    case TCurveShape::LineFromLeftEnd: {
+      const Extended d = x - segment.C;
+      const Extended p = d * segment.R;
+      return p + segment.A;
+    }
+    case TCurveShape::LineDownFromLeftEnd: {
+      const Extended d = x - segment.C;
+      const Extended p = d * segment.R;
+      return segment.A - p;
+    }
+    case TCurveShape::LineDownFromZero: {
+      const Extended p = segment.R * x;
+      return segment.A - p;
+    }
+    case TCurveShape::LineThroughLeftEnd: {
+      const Extended d = x - segment.C;
+      return d * segment.R;
+    }
+    case TCurveShape::Zero:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::optional<double> EvaluateCurve(std::span<const TCurveSegment> curve, double x) {
+  for (const TCurveSegment& segment : curve) {
+    if (Covers(segment, x)) return static_cast<double>(Evaluate(segment, x));
+  }
+  return std::nullopt;
+}
+
+std::optional<double> FlowEfficiency(double Flow) { return EvaluateCurve(kFlowEfficiencyCurve, Flow); }
+
+std::optional<double> SpeedCorrection(double SpecificSpeed) {
+  return EvaluateCurve(kSpeedCorrectionCurve, SpecificSpeed);
+}

@@ -1,0 +1,43 @@
+#include "pump_rating.h"
+
+#include "efficiency_curves.h"
+#include "runtime/extended_math.h"
+#include "runtime/fpu.h"
+
+using rtl::Extended;
+
+namespace {
+
+// Each line is one extended operation; only the quotient is rounded, to the double it is held as.
+double SpecificSpeedOf(double flow, double head, double speed) {
+  const Extended p = rtl::Power(head, 0.75L);
+  const Extended q = flow / 3600.0L;
+  const Extended r = rtl::Sqrt(q);
+  const Extended m = 3.65L * speed;
+  const Extended t = r * m;
+  return static_cast<double>(t / p);
+}
+
+std::optional<double> Difference(std::optional<double> base, std::optional<double> correction) {
+  if (!base || !correction) return std::nullopt;
+  return static_cast<double>(static_cast<Extended>(*base) - static_cast<Extended>(*correction));
+}
+
+}  // namespace
+
+double CalcSpecificSpeed(const TPumpDuty& Duty) {
+  return rtl::FpuChecked(SpecificSpeedOf, Duty.Flow, Duty.Head, Duty.Speed);
+}
+
+TPumpRating RatePump(const TPumpDuty& Duty) {
+  TPumpRating rating{CalcSpecificSpeed(Duty), {}, {}, {}};
+  // Within the curves' ranges no step can fault; the check keeps that promise honest.
+  return rtl::FpuChecked(
+      [](TPumpRating r, double flow) {
+        r.BaseEfficiency = FlowEfficiency(flow);
+        r.EfficiencyCorrection = SpeedCorrection(r.SpecificSpeed);
+        r.Efficiency = Difference(r.BaseEfficiency, r.EfficiencyCorrection);
+        return r;
+      },
+      rating, Duty.Flow);
+}

@@ -1,0 +1,24 @@
+// Extended powers of ten, each the extended value nearest to the exact power, and the scaling
+// by 10^s that text conversion uses in both directions.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "extended.h"
+
+namespace rtl {
+
+// 10^0 … 10^31
+extern const std::array<Extended, 32> kPowersOfTen;
+// 10^(32·k), k = 0 … 15
+extern const std::array<Extended, 16> kPowersOfTen32;
+// 10^(512·j), j = 0 … 9
+extern const std::array<Extended, 10> kPowersOfTen512;
+
+// value · 10^scale in three rounded steps, 10^(|s| mod 32), then 10^(32·((|s| div 32) mod 16)),
+// then 10^(512·(|s| div 512)); a negative scale divides by the same factors. A scale of −5120 or
+// below gives 0 at once, one of 5120 or above infinity (for a non-zero value).
+Extended ScaleByPowerOfTen(Extended value, std::int64_t scale) noexcept;
+
+}  // namespace rtl

@@ -1,0 +1,22 @@
+// The Calculate command behind the "确定" button: three input texts in, two result texts out.
+// It needs no window, so it runs the same under the window, the golden-test driver and the
+// benchmarks.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// What Edit5 shows when the rating has no efficiency (flow or specific speed off its curve).
+inline constexpr std::string_view kOutOfRangeText = "超出范围";
+
+// The texts for Edit4 (specific speed) and Edit5 (efficiency).
+struct TRatingTexts {
+  std::string SpecificSpeed;
+  std::string Efficiency;
+};
+
+// Reads the flow, head and speed texts in that order with the current decimal separator, each
+// held as a double, rates the duty and writes both results in the 15-digit general format.
+// Raises EConvertError for the first text that is not a number, EOverflow for a value beyond the
+// double range, and the rating's arithmetic errors; on an error there is no result to write.
+TRatingTexts Calculate(std::string_view FlowText, std::string_view HeadText, std::string_view SpeedText);
