@@ -1,0 +1,38 @@
+// libFuzzer target for number reading: any text either converts or raises the conversion or
+// the overflow error, and a converted double writes a text that reads back to itself.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "runtime/errors.h"
+#include "runtime/float_text.h"
+#include "runtime/fpu.h"
+
+namespace {
+
+void Check(std::string_view text, rtl::TDecimalSeparator separator) {
+  rtl::SetDecimalSeparator(separator);
+  double held;
+  try {
+    held = rtl::HoldAsDouble(rtl::StrToFloat(text));
+  } catch (const rtl::EConvertError& e) {
+    if (e.Message() != "'" + std::string(text) + "' is not a valid floating point value") std::abort();
+    return;
+  } catch (const rtl::EOverflow&) {
+    return;
+  }
+  const std::string written = rtl::FloatToStr(held);
+  const std::string again = rtl::FloatToStr(rtl::HoldAsDouble(rtl::StrToFloat(written)));
+  if (again != written) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  Check(text, rtl::TDecimalSeparator(U'.'));
+  Check(text, rtl::TDecimalSeparator(U','));
+  Check(text, rtl::TDecimalSeparator(U'\u066B'));
+  return 0;
+}

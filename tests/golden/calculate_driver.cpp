@@ -1,0 +1,103 @@
+// Runs the Calculate command over lines of typed texts, for the golden-file tests.
+//
+// Each input line holds the flow, head and speed texts separated by TAB; inside a text the
+// escapes \t, \\ and \n stand for a tab, a backslash and a newline. Each output line is
+//   OK<TAB>specific speed<TAB>efficiency     or     ERR<TAB>message
+// with the same escapes. --sep C sets the decimal separator (one character) for both directions.
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calculate_command.h"
+#include "runtime/errors.h"
+#include "runtime/float_text.h"
+
+namespace {
+
+std::string Unescape(std::string_view field) {
+  std::string text;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 1 < field.size()) {
+      const char next = field[++i];
+      text += next == 't' ? '\t' : next == 'n' ? '\n' : next;
+    } else {
+      text += field[i];
+    }
+  }
+  return text;
+}
+
+std::string Escape(std::string_view text) {
+  std::string field;
+  for (const char c : text) {
+    if (c == '\\') {
+      field += "\\\\";
+    } else if (c == '\t') {
+      field += "\\t";
+    } else if (c == '\n') {
+      field += "\\n";
+    } else {
+      field += c;
+    }
+  }
+  return field;
+}
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t tab = line.find('\t', start);
+    fields.push_back(Unescape(std::string_view(line).substr(start, tab - start)));
+    if (tab == std::string::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+// The one Unicode character a UTF-8 argument holds.
+bool ParseSeparator(std::string_view arg, rtl::TDecimalSeparator& separator) {
+  if (arg.empty()) return false;
+  const auto lead = static_cast<unsigned char>(arg[0]);
+  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  if (arg.size() != length) return false;
+  char32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
+  for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(arg[i]) & 0x3F);
+  separator = rtl::TDecimalSeparator(c);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  rtl::TDecimalSeparator separator(U'.');
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--sep") == 0 && i + 1 < argc && ParseSeparator(argv[i + 1], separator)) {
+      ++i;
+    } else {
+      std::fprintf(stderr, "usage: %s [--sep C] < lines of flow<TAB>head<TAB>speed\n", argv[0]);
+      return 2;
+    }
+  }
+  rtl::SetDecimalSeparator(separator);
+
+  std::string line;
+  int line_number = 0;
+  while (std::getline(std::cin, line)) {
+    ++line_number;
+    const std::vector<std::string> texts = SplitTabs(line);
+    if (texts.size() != 3) {
+      std::fprintf(stderr, "line %d: expected three TAB-separated texts\n", line_number);
+      return 2;
+    }
+    try {
+      const TRatingTexts result = Calculate(texts[0], texts[1], texts[2]);
+      std::cout << "OK\t" << Escape(result.SpecificSpeed) << '\t' << Escape(result.Efficiency) << '\n';
+    } catch (const rtl::Exception& e) {
+      std::cout << "ERR\t" << Escape(e.Message()) << '\n';
+    }
+  }
+  return 0;
+}

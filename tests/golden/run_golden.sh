@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Checks the Calculate command against a golden table.
+#   run_golden.sh DRIVER TABLE
+# A table line is flow<TAB>head<TAB>speed<TAB>expected output line; lines starting with "#" are
+# comments, and a comment "#sep C" sets the decimal separator for the whole table.
+set -euo pipefail
+driver="$1"
+table="$2"
+separator=$(sed -n 's/^#sep \(.*\)$/\1/p' "$table" | head -n 1)
+separator="${separator:-.}"
+rows=$(grep -v '^#' "$table")
+diff -u --label expected --label actual \
+  <(printf '%s\n' "$rows" | cut -f4-) \
+  <(printf '%s\n' "$rows" | cut -f1-3 | "$driver" --sep "$separator")
+echo "$(printf '%s\n' "$rows" | wc -l) rows match"
