@@ -16,7 +16,7 @@ echo '* { shape-rendering: crispEdges; }' >"$crisp"
 
 rsvg-convert --stylesheet "$crisp" -w 32 -h 32 pumprate.svg |
   convert png:- -dither None -colors 16 -strip \
-    -define png:bit-depth=4 -define png:color-type=3 pumprate-32.png
+    -define png:bit-depth=4 PNG8:pumprate-32.png
 
 for size in 48 64 128; do
   rsvg-convert -w "$size" -h "$size" pumprate.svg |
