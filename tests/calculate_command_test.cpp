@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "runtime/errors.h"
@@ -37,6 +38,15 @@ struct Row {
   const char* edit5;
 };
 
+void ExpectTexts(std::span<const Row> rows) {
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.flow << " | " << r.head << " | " << r.speed);
+    const TRatingTexts texts = Calculate(r.flow, r.head, r.speed);
+    EXPECT_EQ(texts.SpecificSpeed, r.edit4);
+    EXPECT_EQ(texts.Efficiency, r.edit5);
+  }
+}
+
 TEST_F(CalculateCommand, WritesBothResults) {
   const Row rows[] = {
       {"50", "20", "2900", "131.902223743555", "74.8959607052133"},
@@ -47,12 +57,7 @@ TEST_F(CalculateCommand, WritesBothResults) {
       {" 50 ", "20", "2900", "131.902223743555", "74.8959607052133"},
       {"50.", "20e", "+2900", "131.902223743555", "74.8959607052133"},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message() << r.flow << " | " << r.head << " | " << r.speed);
-    const TRatingTexts texts = Calculate(r.flow, r.head, r.speed);
-    EXPECT_EQ(texts.SpecificSpeed, r.edit4);
-    EXPECT_EQ(texts.Efficiency, r.edit5);
-  }
+  ExpectTexts(rows);
 }
 
 // With no efficiency the box says so; the specific speed is still written.
@@ -64,12 +69,7 @@ TEST_F(CalculateCommand, OutOfRangeWhenEitherCurveHasNoValue) {
       {"50", "20", "-2900", "-131.902223743555", "超出范围"},     // ns below 0
       {"50", "1", "2900", "1247.45421314327", "超出范围"},        // ns above 320
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message() << r.flow << " | " << r.head << " | " << r.speed);
-    const TRatingTexts texts = Calculate(r.flow, r.head, r.speed);
-    EXPECT_EQ(texts.SpecificSpeed, r.edit4);
-    EXPECT_EQ(texts.Efficiency, r.edit5);
-  }
+  ExpectTexts(rows);
 }
 
 TEST_F(CalculateCommand, FirstBadTextIsTheOneReported) {
