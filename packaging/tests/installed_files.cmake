@@ -1,0 +1,28 @@
+# The files an install puts under its prefix, relative to the prefix: sets installed_files.
+# Needs APP_ID and SIZES (the icon's PNG sizes).
+set(installed_files
+  bin/pumprate
+  share/applications/${APP_ID}.desktop
+  share/metainfo/${APP_ID}.metainfo.xml
+  share/icons/hicolor/scalable/apps/${APP_ID}.svg)
+foreach(size IN LISTS SIZES)
+  list(APPEND installed_files share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
+endforeach()
+
+# Fails with the differences when the list in actual_var is not the expected set.
+function(compare_file_sets what expected_var actual_var)
+  set(missing ${${expected_var}})
+  set(unexpected ${${actual_var}})
+  if(unexpected)
+    list(REMOVE_ITEM missing ${unexpected})
+  endif()
+  if(${expected_var})
+    list(REMOVE_ITEM unexpected ${${expected_var}})
+  endif()
+  if(missing OR unexpected)
+    list(JOIN missing "\n  " missing)
+    list(JOIN unexpected "\n  " unexpected)
+    message(FATAL_ERROR "${what} differ from the expected set\n"
+      "missing:\n  ${missing}\nnot expected:\n  ${unexpected}")
+  endif()
+endfunction()

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Starts the program on a private X server and checks what its window tells the window manager:
+# the class in WM_CLASS must be the desktop entry's StartupWMClass, or docks and task bars do
+# not match the running window to its entry; and the window must carry the 32 x 32 icon.
+#   window_class.sh <program> <desktop entry>
+set -euo pipefail
+program=$1
+desktop_entry=$2
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+want_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+[ -n "$want_class" ] || fail "$desktop_entry has no StartupWMClass"
+
+work=$(mktemp -d)
+xvfb_pid='' program_pid=''
+cleanup() {
+  [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# -displayfd picks a free display, so this can run beside other tests that start X servers.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+read -r -t 20 display <"$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$display"
+
+QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+window=''
+for _ in $(seq 1 120); do
+  kill -0 "$program_pid" 2>/dev/null || fail "the program exited: $(cat "$work/program.log")"
+  window=$(xwininfo -root -tree | awk '/"Form1"/ {print $1; exit}')
+  [ -n "$window" ] && break
+  sleep 0.25
+done
+[ -n "$window" ] || fail "no window titled Form1 appeared"
+
+wm_class=$(xprop -id "$window" WM_CLASS)
+# WM_CLASS(STRING) = "instance", "class"
+got_class=$(sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p' <<<"$wm_class")
+[ "$got_class" = "$want_class" ] ||
+  fail "window's class is '$got_class' ($wm_class); the desktop entry has StartupWMClass=$want_class"
+
+xprop -id "$window" -notype _NET_WM_ICON | grep -q 'Icon (32 x 32)' ||
+  fail "the window carries no 32 x 32 icon"
+echo "WM_CLASS class $got_class, 32 x 32 icon present"
