@@ -1,0 +1,334 @@
+// Benchmarks of the Calculate path and its parts, against the baselines of baselines.h, over the
+// fixed duty table. After the runs it prints one summary line per operation: our time, each
+// baseline's time and the ratio, then the allocation counts and whether the targets are met.
+//
+// Each benchmark iteration is one operation on the next row of the table (wrapping around), so a
+// benchmark's time is the time per operation averaged over the whole table.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "allocation_counter.h"
+#include "baselines.h"
+#include "calculate_command.h"
+#include "duty_table.h"
+#include "pump_rating.h"
+#include "runtime/float_text.h"
+#include "runtime/fpu.h"
+
+namespace {
+
+// ---- Inputs, made once from the duty table ----
+
+double ReadNumber(std::string_view text) { return rtl::HoldAsDouble(rtl::StrToFloat(text)); }
+
+// Every flow, head and speed text of the table, in row order.
+std::vector<std::string_view> AllTexts() {
+  std::vector<std::string_view> texts;
+  for (const TDutyTexts& d : DutyTable()) texts.insert(texts.end(), {d.Flow, d.Head, d.Speed});
+  return texts;
+}
+
+std::vector<TPumpDuty> AllDuties() {
+  std::vector<TPumpDuty> duties;
+  for (const TDutyTexts& d : DutyTable()) {
+    duties.push_back({ReadNumber(d.Flow), ReadNumber(d.Head), ReadNumber(d.Speed)});
+  }
+  return duties;
+}
+
+// The numbers Calculate writes for the table: every specific speed and every efficiency.
+std::vector<double> AllResults() {
+  std::vector<double> values;
+  for (const TPumpDuty& duty : AllDuties()) {
+    const TPumpRating rating = RatePump(duty);
+    values.push_back(rating.SpecificSpeed);
+    if (rating.Efficiency) values.push_back(*rating.Efficiency);
+  }
+  return values;
+}
+
+const std::vector<std::string_view> kTexts = AllTexts();
+const std::vector<TPumpDuty> kDuties = AllDuties();
+const std::vector<double> kResults = AllResults();
+
+// Hands out the items of a table one after another, starting again after the last.
+template <typename T>
+class TCycle {
+ public:
+  explicit TCycle(std::span<const T> items) : items_(items) {}
+  const T& Next() noexcept {
+    const T& item = items_[index_];
+    if (++index_ == items_.size()) index_ = 0;
+    return item;
+  }
+
+ private:
+  std::span<const T> items_;
+  std::size_t index_ = 0;
+};
+
+// Runs op on the items in turn, one per iteration, and reports the heap allocations per
+// operation as the counter "allocs".
+template <typename T, typename Op>
+void RunOver(benchmark::State& state, std::span<const T> items, Op op) {
+  TCycle<T> cycle(items);
+  const std::uint64_t before = AllocationCount();
+  for (auto _ : state) op(cycle.Next());
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(AllocationCount() - before),
+                                                benchmark::Counter::kAvgIterations);
+}
+
+// ---- The benchmarks ----
+
+void RatePumpOurs(benchmark::State& state) {
+  RunOver<TPumpDuty>(state, kDuties, [](const TPumpDuty& d) {
+    TPumpRating r = RatePump(d);
+    benchmark::DoNotOptimize(r);
+  });
+}
+
+void RatePumpDoubles(benchmark::State& state) {
+  RunOver<TPumpDuty>(state, kDuties, [](const TPumpDuty& d) {
+    TPumpRating r = baseline::RateInDoubles(d);
+    benchmark::DoNotOptimize(r);
+  });
+}
+
+template <double (*Read)(std::string_view)>
+void ReadNumbers(benchmark::State& state) {
+  RunOver<std::string_view>(state, kTexts, [](std::string_view text) {
+    double value = Read(text);
+    benchmark::DoNotOptimize(value);
+  });
+}
+
+std::string WriteOurs(double value) { return rtl::FloatToStr(value, rtl::DecimalSeparator()); }
+
+template <std::string (*Write)(double)>
+void WriteNumbers(benchmark::State& state) {
+  RunOver<double>(state, kResults, [](double value) {
+    std::string text = Write(value);
+    benchmark::DoNotOptimize(text);
+  });
+}
+
+using TCalculate = TRatingTexts (*)(std::string_view, std::string_view, std::string_view);
+
+template <TCalculate Calc>
+void CalculateRows(benchmark::State& state) {
+  RunOver<TDutyTexts>(state, DutyTable(), [](const TDutyTexts& d) {
+    TRatingTexts texts = Calc(d.Flow, d.Head, d.Speed);
+    benchmark::DoNotOptimize(texts);
+  });
+}
+
+// One operation compared with its baselines in the summary.
+struct TComparison {
+  const char* Title;
+  const char* Ours;
+  std::vector<std::pair<const char*, const char*>> Baselines;  // label, benchmark name
+};
+
+const std::vector<TComparison> kComparisons = {
+    {"Calculate",
+     "Calculate/ours",
+     {{"baseline (a)", "Calculate/a_strtod_pow_snprintf"},
+      {"baseline (b)", "Calculate/b_from_chars_pow_to_chars"}}},
+    {"RatePump", "RatePump/ours", {{"doubles with pow, sqrt (a, b)", "RatePump/ab_doubles"}}},
+    {"Read a number",
+     "Read/ours",
+     {{"strtod (a)", "Read/a_strtod"}, {"from_chars (b)", "Read/b_from_chars"}}},
+    {"Write a number",
+     "Write/ours",
+     {{"snprintf %.15g (a)", "Write/a_snprintf"}, {"to_chars (b)", "Write/b_to_chars"}}},
+};
+
+void RegisterAll() {
+  benchmark::RegisterBenchmark("RatePump/ours", RatePumpOurs);
+  benchmark::RegisterBenchmark("RatePump/ab_doubles", RatePumpDoubles);
+  benchmark::RegisterBenchmark("Read/ours", ReadNumbers<ReadNumber>);
+  benchmark::RegisterBenchmark("Read/a_strtod", ReadNumbers<baseline::ReadStrtod>);
+  benchmark::RegisterBenchmark("Read/b_from_chars", ReadNumbers<baseline::ReadFromChars>);
+  benchmark::RegisterBenchmark("Write/ours", WriteNumbers<WriteOurs>);
+  benchmark::RegisterBenchmark("Write/a_snprintf", WriteNumbers<baseline::WriteSnprintf>);
+  benchmark::RegisterBenchmark("Write/b_to_chars", WriteNumbers<baseline::WriteToChars>);
+  benchmark::RegisterBenchmark("Calculate/ours", CalculateRows<Calculate>);
+  benchmark::RegisterBenchmark("Calculate/a_strtod_pow_snprintf",
+                               CalculateRows<baseline::CalculateA>);
+  benchmark::RegisterBenchmark("Calculate/b_from_chars_pow_to_chars",
+                               CalculateRows<baseline::CalculateB>);
+}
+
+// ---- One pass over the table before timing: every row must calculate, and the allocations of
+// each single operation are counted, so the summary can give the most any one of them makes ----
+
+struct TTableCheck {
+  std::size_t Rows = 0;
+  std::uint64_t MostAllocationsPerCalculate = 0;
+  std::uint64_t MostAllocationsPerRead = 0;
+  std::uint64_t MostAllocationsPerWrite = 0;
+  std::size_t TextsA = 0;  // result texts of baseline (a) equal to ours
+  std::size_t TextsB = 0;
+};
+
+template <typename Fn>
+std::uint64_t AllocationsOf(Fn fn) {
+  const std::uint64_t before = AllocationCount();
+  fn();
+  return AllocationCount() - before;
+}
+
+TTableCheck CheckTable() {
+  TTableCheck check;
+  for (const TDutyTexts& d : DutyTable()) {
+    TRatingTexts ours;
+    try {
+      const std::uint64_t n = AllocationsOf([&] { ours = Calculate(d.Flow, d.Head, d.Speed); });
+      check.MostAllocationsPerCalculate = std::max(check.MostAllocationsPerCalculate, n);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "duty table: row '%.*s' '%.*s' '%.*s' fails: %s\n",
+                   static_cast<int>(d.Flow.size()), d.Flow.data(), static_cast<int>(d.Head.size()),
+                   d.Head.data(), static_cast<int>(d.Speed.size()), d.Speed.data(), e.what());
+      std::exit(1);
+    }
+    const TRatingTexts a = baseline::CalculateA(d.Flow, d.Head, d.Speed);
+    const TRatingTexts b = baseline::CalculateB(d.Flow, d.Head, d.Speed);
+    check.TextsA += (a.SpecificSpeed == ours.SpecificSpeed) + (a.Efficiency == ours.Efficiency);
+    check.TextsB += (b.SpecificSpeed == ours.SpecificSpeed) + (b.Efficiency == ours.Efficiency);
+    ++check.Rows;
+  }
+  for (std::string_view text : kTexts) {
+    const std::uint64_t n = AllocationsOf([&] { benchmark::DoNotOptimize(ReadNumber(text)); });
+    check.MostAllocationsPerRead = std::max(check.MostAllocationsPerRead, n);
+  }
+  for (double value : kResults) {
+    const std::uint64_t n = AllocationsOf([&] { benchmark::DoNotOptimize(WriteOurs(value)); });
+    check.MostAllocationsPerWrite = std::max(check.MostAllocationsPerWrite, n);
+  }
+  return check;
+}
+
+// ---- Reporting: the usual console table, then the summary from the medians ----
+
+struct TFigure {
+  double CpuNanoseconds = 0;
+  double Allocations = 0;
+  long Repetitions = 1;
+};
+
+class TSummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& reports) override {
+    ConsoleReporter::ReportRuns(reports);
+    for (const Run& run : reports) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      if (!median && !single) continue;
+      TFigure& figure = figures_[run.run_name.function_name];
+      figure.CpuNanoseconds =
+          run.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const auto allocs = run.counters.find("allocs");
+      figure.Allocations = allocs != run.counters.end() ? allocs->second.value : 0;
+      figure.Repetitions = static_cast<long>(run.repetitions);
+    }
+  }
+
+  void PrintSummary(const TTableCheck& check) const {
+    std::printf("\nSummary over %zu duties (%zu texts read, %zu numbers written)",
+                check.Rows, kTexts.size(), kResults.size());
+    const auto any = figures_.find("Calculate/ours");
+    if (any != figures_.end() && any->second.Repetitions > 1) {
+      std::printf(", CPU time per operation, median of %ld repetitions:\n",
+                  any->second.Repetitions);
+    } else {
+      std::printf(", CPU time per operation, one run (use --benchmark_repetitions for medians):\n");
+    }
+    for (const TComparison& c : kComparisons) {
+      const TFigure* ours = Find(c.Ours);
+      if (ours == nullptr) continue;
+      std::printf("  %s: %.0f ns", c.Title, ours->CpuNanoseconds);
+      for (const auto& [label, name] : c.Baselines) {
+        const TFigure* base = Find(name);
+        if (base == nullptr) continue;
+        const double ratio = base->CpuNanoseconds / ours->CpuNanoseconds;
+        if (ratio >= 1) {
+          std::printf("; %s %.0f ns → %.2f× faster", label, base->CpuNanoseconds, ratio);
+        } else {
+          std::printf("; %s %.0f ns → %.2f× slower", label, base->CpuNanoseconds, 1 / ratio);
+        }
+      }
+      std::printf("\n");
+    }
+
+    std::printf("Heap allocations per operation (mean over the table; most for any one row):\n");
+    for (const TComparison& c : kComparisons) {
+      const TFigure* ours = Find(c.Ours);
+      if (ours == nullptr) continue;
+      std::printf("  %s: %.2f", c.Title, ours->Allocations);
+      for (const auto& [label, name] : c.Baselines) {
+        if (const TFigure* base = Find(name)) std::printf("; %s %.2f", label, base->Allocations);
+      }
+      std::printf("\n");
+    }
+    std::printf("  most in one Calculate %llu, one reading %llu, one writing %llu\n",
+                static_cast<unsigned long long>(check.MostAllocationsPerCalculate),
+                static_cast<unsigned long long>(check.MostAllocationsPerRead),
+                static_cast<unsigned long long>(check.MostAllocationsPerWrite));
+    std::printf("Result texts equal to ours: baseline (a) %zu of %zu, baseline (b) %zu of %zu\n",
+                check.TextsA, 2 * check.Rows, check.TextsB, 2 * check.Rows);
+
+    std::printf("Targets:\n");
+    const TFigure* calc = Find("Calculate/ours");
+    const TFigure* calc_a = Find("Calculate/a_strtod_pow_snprintf");
+    if (calc != nullptr && calc_a != nullptr) {
+      const double ratio = calc_a->CpuNanoseconds / calc->CpuNanoseconds;
+      Target("Calculate at least 2× faster than baseline (a)", ratio >= 2, ratio, "×");
+    }
+    Target("at most 2 heap allocations in any one Calculate (the two result strings)",
+           check.MostAllocationsPerCalculate <= 2,
+           static_cast<double>(check.MostAllocationsPerCalculate), "");
+    if (const TFigure* read = Find("Read/ours")) {
+      Target("reading under 100 ns per number", read->CpuNanoseconds < 100, read->CpuNanoseconds,
+             " ns");
+    }
+    if (const TFigure* write = Find("Write/ours")) {
+      Target("writing under 100 ns per number", write->CpuNanoseconds < 100,
+             write->CpuNanoseconds, " ns");
+    }
+  }
+
+ private:
+  const TFigure* Find(const std::string& name) const {
+    const auto it = figures_.find(name);
+    return it != figures_.end() ? &it->second : nullptr;
+  }
+
+  static void Target(const char* what, bool met, double value, const char* unit) {
+    std::printf("  %-74s %s (%.2f%s)\n", what, met ? "met" : "NOT MET", value, unit);
+  }
+
+  std::map<std::string, TFigure> figures_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  const TTableCheck check = CheckTable();
+  RegisterAll();
+  TSummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintSummary(check);
+  benchmark::Shutdown();
+  return 0;
+}
