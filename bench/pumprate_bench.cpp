@@ -7,14 +7,18 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 #include "allocation_counter.h"
 #include "baselines.h"
@@ -227,6 +231,10 @@ struct TFigure {
 
 class TSummaryReporter : public benchmark::ConsoleReporter {
  public:
+  // Counters in columns; colour only on a terminal.
+  TSummaryReporter()
+      : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& reports) override {
     ConsoleReporter::ReportRuns(reports);
     for (const Run& run : reports) {
@@ -243,55 +251,55 @@ class TSummaryReporter : public benchmark::ConsoleReporter {
   }
 
   void PrintSummary(const TTableCheck& check) const {
-    std::printf("\nSummary over %zu duties (%zu texts read, %zu numbers written)",
+    Print("\nSummary over %zu duties (%zu texts read, %zu numbers written)",
                 check.Rows, kTexts.size(), kResults.size());
     const auto any = figures_.find("Calculate/ours");
     if (any != figures_.end() && any->second.Repetitions > 1) {
-      std::printf(", CPU time per operation, median of %ld repetitions:\n",
+      Print(", CPU time per operation, median of %ld repetitions:\n",
                   any->second.Repetitions);
     } else {
-      std::printf(", CPU time per operation, one run (use --benchmark_repetitions for medians):\n");
+      Print(", CPU time per operation, one run (use --benchmark_repetitions for medians):\n");
     }
     for (const TComparison& c : kComparisons) {
       const TFigure* ours = Find(c.Ours);
       if (ours == nullptr) continue;
-      std::printf("  %s: %.0f ns", c.Title, ours->CpuNanoseconds);
+      Print("  %s: %.0f ns", c.Title, ours->CpuNanoseconds);
       for (const auto& [label, name] : c.Baselines) {
         const TFigure* base = Find(name);
         if (base == nullptr) continue;
         const double ratio = base->CpuNanoseconds / ours->CpuNanoseconds;
         if (ratio >= 1) {
-          std::printf("; %s %.0f ns → %.2f× faster", label, base->CpuNanoseconds, ratio);
+          Print("; %s %.0f ns → %.2f× faster", label, base->CpuNanoseconds, ratio);
         } else {
-          std::printf("; %s %.0f ns → %.2f× slower", label, base->CpuNanoseconds, 1 / ratio);
+          Print("; %s %.0f ns → %.2f× slower", label, base->CpuNanoseconds, 1 / ratio);
         }
       }
-      std::printf("\n");
+      Print("\n");
     }
 
-    std::printf("Heap allocations per operation (mean over the table; most for any one row):\n");
+    Print("Heap allocations per operation (mean over the table; most for any one row):\n");
     for (const TComparison& c : kComparisons) {
       const TFigure* ours = Find(c.Ours);
       if (ours == nullptr) continue;
-      std::printf("  %s: %.2f", c.Title, ours->Allocations);
+      Print("  %s: %.2f", c.Title, ours->Allocations);
       for (const auto& [label, name] : c.Baselines) {
-        if (const TFigure* base = Find(name)) std::printf("; %s %.2f", label, base->Allocations);
+        if (const TFigure* base = Find(name)) Print("; %s %.2f", label, base->Allocations);
       }
-      std::printf("\n");
+      Print("\n");
     }
-    std::printf("  most in one Calculate %llu, one reading %llu, one writing %llu\n",
+    Print("  most in one Calculate %llu, one reading %llu, one writing %llu\n",
                 static_cast<unsigned long long>(check.MostAllocationsPerCalculate),
                 static_cast<unsigned long long>(check.MostAllocationsPerRead),
                 static_cast<unsigned long long>(check.MostAllocationsPerWrite));
-    std::printf("Result texts equal to ours: baseline (a) %zu of %zu, baseline (b) %zu of %zu\n",
+    Print("Result texts equal to ours: baseline (a) %zu of %zu, baseline (b) %zu of %zu\n",
                 check.TextsA, 2 * check.Rows, check.TextsB, 2 * check.Rows);
 
-    std::printf("Targets:\n");
+    Print("Targets:\n");
     const TFigure* calc = Find("Calculate/ours");
     const TFigure* calc_a = Find("Calculate/a_strtod_pow_snprintf");
     if (calc != nullptr && calc_a != nullptr) {
       const double ratio = calc_a->CpuNanoseconds / calc->CpuNanoseconds;
-      Target("Calculate at least 2× faster than baseline (a)", ratio >= 2, ratio, "×");
+      Target("Calculate at least twice as fast as baseline (a)", ratio >= 2, ratio, "×");
     }
     Target("at most 2 heap allocations in any one Calculate (the two result strings)",
            check.MostAllocationsPerCalculate <= 2,
@@ -312,8 +320,18 @@ class TSummaryReporter : public benchmark::ConsoleReporter {
     return it != figures_.end() ? &it->second : nullptr;
   }
 
-  static void Target(const char* what, bool met, double value, const char* unit) {
-    std::printf("  %-74s %s (%.2f%s)\n", what, met ? "met" : "NOT MET", value, unit);
+  // printf-style output to the reporter's stream, so it stays in order with the tables.
+  __attribute__((format(printf, 2, 3))) void Print(const char* format, ...) const {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    GetOutputStream() << line;
+  }
+
+  void Target(const char* what, bool met, double value, const char* unit) const {
+    Print("  %-72s %s (%.2f%s)\n", what, met ? "met" : "NOT MET", value, unit);
   }
 
   std::map<std::string, TFigure> figures_;
@@ -329,6 +347,7 @@ int main(int argc, char** argv) {
   TSummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintSummary(check);
+  std::cout.flush();
   benchmark::Shutdown();
   return 0;
 }
