@@ -24,7 +24,7 @@ if [ $# -lt 2 ]; then
   exit 2
 fi
 
-names=(program floor)
+names=("$(basename "$1")" floor)
 commands=("$1" "$2")
 shift 2
 for extra in "$@"; do

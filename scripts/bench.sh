@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release build and runs the benchmarks: the Calculate path and its parts against the
 # baselines (each benchmark repeated, medians reported), then the window start against an empty
-# Qt window on Xvfb.
+# Qt window on Xvfb, with the program's own start-up work added to the empty window step by step.
 #   scripts/bench.sh [REPETITIONS]     (default 9)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,10 +9,18 @@ scripts/deps.sh test
 repetitions="${1:-9}"
 
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build build/bench -j 2 --target pumprate_bench pumprate empty_window
+cmake --build build/bench -j 2 --target pumprate_bench pumprate empty_window window_steps
 
 echo "== $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores"
 build/bench/bench/pumprate_bench --benchmark_repetitions="$repetitions" \
   --benchmark_report_aggregates_only=true
 echo
-bench/window_start.sh -n "$repetitions" build/bench/app/pumprate build/bench/bench/empty_window
+
+steps=build/bench/bench/window_steps
+icon=packaging/icons/pumprate-32.png
+bench/window_start.sh -n "$repetitions" build/bench/app/pumprate build/bench/bench/empty_window \
+  "+locale=$steps --locale" \
+  "+icon=$steps --locale --icon=$icon" \
+  "+window font=$steps --locale --icon=$icon --font" \
+  "+CJK label=$steps --locale --icon=$icon --font --cjk-label" \
+  "+19 controls=$steps --locale --icon=$icon --font --controls"
