@@ -8,6 +8,9 @@
 //   --cjk-label  one label with the window's Chinese title in its font (loads a CJK font)
 //   --controls   the program's window structure: a main window with a scrolled client area and
 //                its nineteen labels, edit boxes and buttons with their captions and fonts
+//   --scaling    with --controls: measure a line of the window's font and, when it is not the
+//                16 pixels the layout was drawn for, scale every control's bounds and font by
+//                the measured height over 16, as the program's window does
 //
 // With no option it is the same as empty_window.
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -67,7 +71,22 @@ constexpr TControl kControls[] = {
     {Button, 136, 392, 81, 33, "退出", 19, false},
 };
 
-std::unique_ptr<QWidget> WindowWithControls() {
+// The window's font is 13 px and the layout was drawn for a 16 px line of it.
+constexpr int kWindowFontHeight = 13;
+constexpr int kDesignTextHeight = 16;
+
+int Scaled(int value, int measured) {
+  return (value * measured + kDesignTextHeight / 2) / kDesignTextHeight;
+}
+
+void SizeLabel(QWidget* label, const QString& caption, int width, int height) {
+  // Labels are widened to their caption in their font, as the program's labels are.
+  const int needed = QFontMetrics(label->font()).horizontalAdvance(caption.trimmed());
+  label->resize(std::max(width, needed), height);
+}
+
+// The window with its controls; window_font_height becomes the scaled height when it scales.
+std::unique_ptr<QWidget> WindowWithControls(bool scaling, int& window_font_height) {
   auto window = std::make_unique<QMainWindow>();
   auto* scroll = new QScrollArea(window.get());
   scroll->setFrameShape(QFrame::NoFrame);
@@ -88,11 +107,23 @@ std::unique_ptr<QWidget> WindowWithControls() {
     }
     widget->setGeometry(c.Left, c.Top, c.Width, c.Height);
     if (c.FontHeight != 0) widget->setFont(ProgramFont(c.FontHeight, c.Bold));
-    if (c.Kind == Label) {
-      // Labels are widened to their caption in their font, as the program's labels are.
-      const int needed = QFontMetrics(widget->font()).horizontalAdvance(caption.trimmed());
-      if (needed > c.Width) widget->resize(needed, c.Height);
+    if (c.Kind == Label) SizeLabel(widget, caption, c.Width, c.Height);
+  }
+  const int measured = QFontMetrics(ProgramFont(kWindowFontHeight)).height();
+  if (scaling && measured > 0 && measured != kDesignTextHeight) {
+    const QList<QWidget*> widgets = client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (qsizetype i = 0; i < widgets.size(); ++i) {
+      const TControl& c = kControls[i];
+      QWidget* widget = widgets[i];
+      widget->setGeometry(Scaled(c.Left, measured), Scaled(c.Top, measured),
+                          Scaled(c.Width, measured), Scaled(c.Height, measured));
+      if (c.FontHeight != 0) widget->setFont(ProgramFont(Scaled(c.FontHeight, measured), c.Bold));
+      if (c.Kind == Label) {
+        SizeLabel(widget, QString::fromUtf8(c.Caption), Scaled(c.Width, measured),
+                  Scaled(c.Height, measured));
+      }
     }
+    window_font_height = Scaled(kWindowFontHeight, measured);
   }
   client->setFixedSize(351, 425);
   scroll->setWidget(client);
@@ -107,6 +138,7 @@ int main(int argc, char** argv) {
   bool font = false;
   bool cjk_label = false;
   bool controls = false;
+  bool scaling = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
     if (option == "--locale") {
@@ -119,16 +151,20 @@ int main(int argc, char** argv) {
       cjk_label = true;
     } else if (option == "--controls") {
       controls = true;
+    } else if (option == "--scaling") {
+      scaling = true;
     } else {
       return 2;
     }
   }
 
-  std::unique_ptr<QWidget> window = controls ? WindowWithControls() : std::make_unique<QWidget>();
+  int window_font_height = kWindowFontHeight;
+  std::unique_ptr<QWidget> window =
+      controls ? WindowWithControls(scaling, window_font_height) : std::make_unique<QWidget>();
   window->setWindowTitle("Empty");
   window->resize(370, 469);
   if (font) {
-    const QFont window_font = ProgramFont(13);
+    const QFont window_font = ProgramFont(window_font_height);
     window->setFont(window_font);
     volatile int height = QFontMetrics(window_font).height();
     (void)height;

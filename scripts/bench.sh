@@ -23,4 +23,5 @@ bench/window_start.sh -n "$repetitions" build/bench/app/pumprate build/bench/ben
   "+icon=$steps --locale --icon=$icon" \
   "+window font=$steps --locale --icon=$icon --font" \
   "+CJK label=$steps --locale --icon=$icon --font --cjk-label" \
-  "+19 controls=$steps --locale --icon=$icon --font --controls"
+  "+19 controls=$steps --locale --icon=$icon --font --controls" \
+  "+scaling=$steps --locale --icon=$icon --font --controls --scaling"
