@@ -1,0 +1,12 @@
+// The program's entry: the application object with the rating window as its main form.
+#include "rating_window.h"
+#include "toolkit/application.h"
+
+int main(int argc, char** argv) {
+  toolkit::TApplication Application(argc, argv);
+  Application.Initialize();
+  Application.SetDesktopFileName("org.pumprate.Pumprate");
+  Application.SetIcon(":/icons/pumprate-32.png");
+  Application.CreateForm(Form1);
+  return Application.Run();
+}

@@ -1,0 +1,192 @@
+// The toolkit's own behaviour, on a small form of its own: errors escaping handlers end in the
+// error box and the loop goes on, close requests go through the close query.
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+#include <stdexcept>
+
+#include "runtime/errors.h"
+#include "toolkit/dialogs.h"
+#include "window_test_support.h"
+
+namespace {
+
+using toolkit::TButton;
+using toolkit::TDialogIcon;
+using toolkit::TDialogRequest;
+using toolkit::TEdit;
+using toolkit::TModalResult;
+using toolkit::TMsgDlgBtn;
+using toolkit::testing::TDialogScript;
+using window_test::Widget;
+
+class TTestForm : public toolkit::TForm {
+ public:
+  TTestForm() {
+    SetCaption("Test");
+    SetBounds({100, 100, 300, 200});
+    SetFont({"MS Sans Serif", 13, false});
+    Edit = CreateControl<TEdit>("Edit");
+    Edit->SetBounds({10, 10, 100, 24});
+    Button = CreateControl<TButton>("Button");
+    Button->SetBounds({10, 50, 80, 30});
+    Button->SetCaption("Go");
+  }
+  TEdit* Edit;
+  TButton* Button;
+};
+
+class Toolkit : public window_test::ApplicationTest {
+ protected:
+  void SetUp() override {
+    ApplicationTest::SetUp();
+    form_ = std::make_unique<TTestForm>();
+    ShowActive(*form_);
+  }
+  void TearDown() override {
+    form_.reset();
+    ApplicationTest::TearDown();
+  }
+  TTestForm& Form() { return *form_; }
+  void ClickButton() { QTest::mouseClick(Widget<QPushButton>(Form().Button), Qt::LeftButton); }
+
+  TDialogRequest ErrorBox(const std::string& text) {
+    return {App().Title(), TDialogIcon::Stop, text, {TMsgDlgBtn::mbOK}, TModalResult::mrOk};
+  }
+
+ private:
+  std::unique_ptr<TTestForm> form_;
+};
+
+TEST_F(Toolkit, TheApplicationTitleComesFromTheExecutable) { EXPECT_EQ(App().Title(), "toolkit_tests"); }
+
+struct EscapingError {
+  const char* What;
+  std::function<void()> Raise;
+  const char* BoxText;
+};
+
+TEST_F(Toolkit, AnErrorEscapingAClickHandlerIsShownAndTheLoopGoesOn) {
+  const EscapingError cases[] = {
+      {"conversion error", [] { throw rtl::EConvertError("'x' is not a valid floating point value"); },
+       "'x' is not a valid floating point value."},
+      {"arithmetic error", [] { throw rtl::EZeroDivide(); }, "Floating point division by zero."},
+      {"standard exception", [] { throw std::runtime_error("out of order"); }, "out of order."},
+      {"anything else", [] { throw 42; }, "Unknown error."},
+  };
+  for (const EscapingError& c : cases) {
+    SCOPED_TRACE(c.What);
+    TDialogScript script({TModalResult::mrOk});
+    Form().Button->OnClick = [&](toolkit::TObject&) { c.Raise(); };
+    ClickButton();
+    ASSERT_EQ(script.Shown().size(), 1u);
+    EXPECT_EQ(script.Shown()[0], ErrorBox(c.BoxText));
+
+    // The window is still there and its handlers still run.
+    int clicks = 0;
+    Form().Button->OnClick = [&](toolkit::TObject&) { ++clicks; };
+    ClickButton();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(Form().Visible());
+    EXPECT_EQ(script.Shown().size(), 1u);
+  }
+}
+
+TEST_F(Toolkit, AFailingCloseQueryKeepsTheWindowOpen) {
+  TDialogScript script({TModalResult::mrOk});
+  Form().OnCloseQuery = [](toolkit::TObject&, bool&) { throw rtl::EInvalidOp(); };
+  EXPECT_FALSE(Form().Close());
+  EXPECT_TRUE(Form().Visible());
+  ASSERT_EQ(script.Shown().size(), 1u);
+  EXPECT_EQ(script.Shown()[0], ErrorBox("Invalid floating point operation."));
+}
+
+TEST_F(Toolkit, CloseRequestsAskTheCloseQueryEveryTimeUntilItAgrees) {
+  int asked = 0;
+  bool agree = false;
+  Form().OnCloseQuery = [&](toolkit::TObject&, bool& CanClose) {
+    ++asked;
+    CanClose = agree;
+  };
+  EXPECT_FALSE(Form().Close());
+  // The window manager's close box reaches the window as a close event on its native window.
+  QCloseEvent close_box;
+  QCoreApplication::sendEvent(toolkit::NativeWindow(Form())->windowHandle(), &close_box);
+  EXPECT_FALSE(close_box.isAccepted());
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(Form().Visible());
+
+  agree = true;
+  EXPECT_TRUE(Form().Close());
+  EXPECT_EQ(asked, 3);
+  EXPECT_FALSE(Form().Visible());
+}
+
+TEST_F(Toolkit, AnAgreedConfirmCloseIsNotAskedAgainAndANestedOneIsRefused) {
+  int asked = 0;
+  bool nested_answer = true;
+  Form().OnCloseQuery = [&](toolkit::TObject&, bool&) {
+    ++asked;
+    // The session asking to end while the confirmation is still up.
+    nested_answer = Form().ConfirmClose();
+  };
+  EXPECT_TRUE(Form().ConfirmClose());
+  EXPECT_FALSE(nested_answer);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(Form().Close());
+  EXPECT_EQ(asked, 1);
+}
+
+// An object whose event handler lets an error escape straight into the toolkit's event delivery.
+class TThrowingObject : public QObject {
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::User) throw std::runtime_error("escaped from an event");
+    return QObject::event(event);
+  }
+};
+
+TEST_F(Toolkit, TheApplicationCatchesWhatNoHandlerGuardCaught) {
+  TDialogScript script({TModalResult::mrOk});
+  TThrowingObject object;
+  QEvent event(QEvent::User);
+  EXPECT_FALSE(QCoreApplication::sendEvent(&object, &event));
+  ASSERT_EQ(script.Shown().size(), 1u);
+  EXPECT_EQ(script.Shown()[0], ErrorBox("escaped from an event."));
+}
+
+TEST_F(Toolkit, EditTextRoundTripsUtf8WithoutALengthLimit) {
+  const std::string long_text(40000, '7');
+  for (const std::string& text : {std::string("泵 50,5 m³/h"), long_text, std::string()}) {
+    Form().Edit->SetText(text);
+    EXPECT_EQ(Form().Edit->Text(), text);
+  }
+  // Typing goes on past the 32767 characters where a box would stop by default.
+  QLineEdit* edit = Widget<QLineEdit>(Form().Edit);
+  Form().Edit->SetText(std::string(32767, '1'));
+  edit->end(false);
+  QTest::keyClicks(edit, "234");
+  EXPECT_EQ(Form().Edit->Text(), std::string(32767, '1') + "234");
+}
+
+TEST_F(Toolkit, ALongTextShowsItsBeginning) {
+  QLineEdit* edit = Widget<QLineEdit>(Form().Edit);
+  Form().Edit->SetText("131.902223743555131.902223743555");
+  EXPECT_EQ(edit->cursorPosition(), 0);
+}
+
+TEST(MulDiv, RoundsHalvesAwayFromZero) {
+  struct Case {
+    int a, b, c, result;
+  };
+  const Case cases[] = {
+      {24, 15, 16, 23},   {-24, 15, 16, -23}, {8, 15, 16, 8},   {343, 15, 16, 322}, {13, 15, 16, 12},
+      {19, 15, 16, 18},   {16, 15, 16, 15},   {13, 120, 96, 16}, {5, 1, 2, 3},      {5, 0, 2, 0},
+      {1, 1, 0, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(toolkit::MulDiv(c.a, c.b, c.c), c.result) << c.a << "*" << c.b << "/" << c.c;
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// What the window tests share: a fresh application object for every test, and ways to reach the
+// widgets behind the toolkit's objects.
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "runtime/float_text.h"
+#include "toolkit/application.h"
+#include "toolkit/qt_widgets.h"
+
+namespace window_test {
+
+// Every test gets its own application object, as the program has, with "." as the decimal
+// separator whatever the machine's locale.
+class ApplicationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    application_ = std::make_unique<toolkit::TApplication>(argc_, argv_);
+    rtl::SetDecimalSeparator(rtl::TDecimalSeparator(U'.'));
+  }
+  void TearDown() override { application_.reset(); }
+
+  toolkit::TApplication& App() { return *application_; }
+
+  // Shows the form and waits until its window is the active one, as it is after start-up.
+  static void ShowActive(toolkit::TForm& form) {
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(toolkit::NativeWindow(form)));
+  }
+
+ private:
+  int argc_ = 1;
+  char arg0_[16] = "window_tests";
+  char* argv_[2] = {arg0_, nullptr};
+  std::unique_ptr<toolkit::TApplication> application_;
+};
+
+// Runs Act on the next modal dialog from inside its modal loop, once the dialog is up and active.
+inline void WhenModalIsUp(std::function<void(QWidget*)> Act) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, Act] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isActiveWindow()) return;
+    timer->stop();
+    timer->deleteLater();
+    Act(modal);
+  });
+  timer->start();
+}
+
+template <class TWidget>
+TWidget* Widget(const toolkit::TControl* control) {
+  return qobject_cast<TWidget*>(toolkit::NativeWidget(*control));
+}
+
+}  // namespace window_test
