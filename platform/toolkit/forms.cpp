@@ -42,7 +42,10 @@ TWidget* WidgetOf(const TControl& control) {
   return static_cast<TWidget*>(NativeWidget(control));
 }
 
-// Watches a window until it is first exposed with its frame in place, then reports the frame.
+// Watches a window from when it is first shown until the window manager's frame around it is
+// known, then reports the frame once. Some managers set the frame's extents after the window is
+// first exposed, so moves and resizes are watched too. Where no frame ever comes (no window
+// manager, the offscreen platform), it reports zero margins at the first exposure.
 class TFrameWatch final : public QObject {
  public:
   TFrameWatch(QWidget* window, std::function<void(QMargins)> placed)
@@ -55,14 +58,17 @@ class TFrameWatch final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == window_ && event->type() == QEvent::Show) {
       WatchHandle();
-    } else if (watched == handle_ && event->type() == QEvent::Expose && handle_->isExposed() && placed_) {
-      auto placed = std::move(placed_);
-      placed_ = nullptr;
-      const QMargins frame = handle_->frameMargins();
-      handle_->removeEventFilter(this);
-      window_->removeEventFilter(this);
-      deleteLater();
-      placed(frame);
+    } else if (watched == handle_ && placed_) {
+      const QEvent::Type type = event->type();
+      if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) {
+        const QMargins frame = handle_->frameMargins();
+        if (!frame.isNull()) {
+          Report(frame);
+        } else if (type == QEvent::Expose && handle_->isExposed() && !exposed_) {
+          exposed_ = true;
+          placed_(frame);  // for now; reported again once a frame turns up
+        }
+      }
     }
     return false;
   }
@@ -75,9 +81,19 @@ class TFrameWatch final : public QObject {
     handle_->installEventFilter(this);
   }
 
+  void Report(QMargins frame) {
+    auto placed = std::move(placed_);
+    placed_ = nullptr;
+    handle_->removeEventFilter(this);
+    window_->removeEventFilter(this);
+    deleteLater();
+    placed(frame);
+  }
+
   QWidget* window_;
   QPointer<QWindow> handle_;
   std::function<void(QMargins)> placed_;
+  bool exposed_ = false;
 };
 
 class TNativeLabel final : public QLabel {

@@ -47,8 +47,8 @@ inline TFormWindow* NativeWindow(const TForm& Form) {
   return static_cast<TFormWindow*>(Form.Native().Widget.data());
 }
 
-// Calls Placed once, with the frame's margins, as soon as the window is first on screen and the
-// window manager's frame around it is known (zero margins where there is no frame).
+// Calls Placed with the frame's margins once the window manager's frame around the window is known;
+// until then (and for good where no frame comes) with zero margins when it is first exposed.
 void WhenFramed(QWidget* Window, std::function<void(QMargins Frame)> Placed);
 
 // The modal message dialog of a request: its icon and text above, its buttons below in the order

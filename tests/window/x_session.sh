@@ -1,0 +1,97 @@
+# A private X session for driving the real program: Xvfb on a free display, jwm as the window
+# manager (so frames, the close box and Alt+F4 are real), and helpers to wait for windows and read
+# their geometry. Sourced by end_to_end.sh and screenshot.sh; every process it starts is ended on
+# exit.
+
+x_session_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+x_work=$(mktemp -d)
+x_pids=()
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+x_cleanup() {
+  local pid
+  for ((i = ${#x_pids[@]} - 1; i >= 0; i--)); do
+    pid=${x_pids[i]}
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${x_pids[@]}"; do
+    # Bounded: a process that ignores TERM gets KILL after two seconds.
+    for _ in $(seq 1 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$x_work"
+}
+trap x_cleanup EXIT
+
+x_require() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/deps.sh test installs it)"
+  done
+}
+
+# Polls Command (a string) every 0.1 s until it succeeds, for at most Seconds.
+x_wait() {
+  local seconds=$1 command=$2
+  for _ in $(seq 1 $((seconds * 10))); do
+    eval "$command" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts Xvfb on a display it picks itself (-displayfd), so this can run beside other X tests,
+# then jwm with the test's own configuration, and waits until jwm manages the screen.
+x_start() {
+  x_require Xvfb jwm xdotool xprop xwininfo
+  mkfifo "$x_work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$x_work/display" 2>"$x_work/xvfb.log" &
+  x_pids+=($!)
+  local display
+  read -r -t 20 display <"$x_work/display" || fail "Xvfb did not start: $(cat "$x_work/xvfb.log")"
+  export DISPLAY=":$display"
+  jwm -f "$x_session_dir/jwmrc" >"$x_work/jwm.log" 2>&1 &
+  x_pids+=($!)
+  x_wait 20 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+    fail "jwm did not start: $(cat "$x_work/jwm.log")"
+}
+
+# Starts the program on the session with "." as the decimal separator; its pid is in x_program_pid.
+x_start_program() {
+  LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$x_work" "$1" >"$x_work/program.log" 2>&1 &
+  x_program_pid=$!
+  x_pids+=("$x_program_pid")
+}
+
+# Prints the id of the visible window whose title is exactly Title, waiting up to Seconds.
+x_window() {
+  local title=$1 seconds=${2:-20} id=''
+  for _ in $(seq 1 $((seconds * 10))); do
+    id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+x_window_gone() {
+  ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
+}
+
+# Prints "left top width height" of a window's outer frame, from its client area and the frame
+# extents the window manager sets on it.
+x_outer_geometry() {
+  local id=$1 x y w h extents left right top bottom
+  x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $NF}')
+  y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $NF}')
+  w=$(xwininfo -id "$id" | awk '/^  Width:/ {print $NF}')
+  h=$(xwininfo -id "$id" | awk '/^  Height:/ {print $NF}')
+  extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+  IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
+  echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+}
