@@ -287,8 +287,10 @@ TEST_F(RatingWindow, EnterAndEscInABoxDoNothing) {
 }
 
 TEST_F(RatingWindow, EnterOrSpaceOnAFocusedButtonPressesIt) {
-  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-    SCOPED_TRACE(QTest::toString(key));
+  const std::pair<Qt::Key, const char*> keys[] = {
+      {Qt::Key_Return, "Return"}, {Qt::Key_Enter, "Enter"}, {Qt::Key_Space, "Space"}};
+  for (const auto& [key, name] : keys) {
+    SCOPED_TRACE(name);
     Type("50", "20", "2900");
     Form().Edit4->SetText("");
     Button(Form().Button1)->setFocus(Qt::TabFocusReason);

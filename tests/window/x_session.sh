@@ -9,6 +9,10 @@ x_pids=()
 
 fail() {
   echo "FAIL: $*" >&2
+  if [ -s "$x_work/program.log" ]; then
+    echo "--- the program's output:" >&2
+    cat "$x_work/program.log" >&2
+  fi
   exit 1
 }
 
