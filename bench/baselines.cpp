@@ -122,22 +122,27 @@ TPumpRating RateInDoubles(const TPumpDuty& duty) {
   return rating;
 }
 
-TRatingTexts CalculateA(std::string_view flow, std::string_view head, std::string_view speed) {
+namespace {
+
+// The Calculate command's steps with the given reading and writing and the double arithmetic.
+template <double (*Read)(std::string_view), std::string (*Write)(double)>
+TRatingTexts CalculateWith(std::string_view flow, std::string_view head, std::string_view speed) {
   TPumpDuty duty;
-  duty.Flow = ReadStrtod(flow);
-  duty.Head = ReadStrtod(head);
-  duty.Speed = ReadStrtod(speed);
+  duty.Flow = Read(flow);
+  duty.Head = Read(head);
+  duty.Speed = Read(speed);
   const TPumpRating rating = RateInDoubles(duty);
-  return {WriteSnprintf(rating.SpecificSpeed), EfficiencyText(rating, WriteSnprintf)};
+  return {Write(rating.SpecificSpeed), EfficiencyText(rating, Write)};
+}
+
+}  // namespace
+
+TRatingTexts CalculateA(std::string_view flow, std::string_view head, std::string_view speed) {
+  return CalculateWith<ReadStrtod, WriteSnprintf>(flow, head, speed);
 }
 
 TRatingTexts CalculateB(std::string_view flow, std::string_view head, std::string_view speed) {
-  TPumpDuty duty;
-  duty.Flow = ReadFromChars(flow);
-  duty.Head = ReadFromChars(head);
-  duty.Speed = ReadFromChars(speed);
-  const TPumpRating rating = RateInDoubles(duty);
-  return {WriteToChars(rating.SpecificSpeed), EfficiencyText(rating, WriteToChars)};
+  return CalculateWith<ReadFromChars, WriteToChars>(flow, head, speed);
 }
 
 }  // namespace baseline
