@@ -44,7 +44,7 @@ class TQtApplication final : public QApplication {
 
  protected:
   bool event(QEvent* event) override {
-    if (event->type() == QEvent::LocaleChange) rtl::ReadLocaleDecimalSeparator();
+    if (event->type() == QEvent::LocaleChange) RunGuarded([] { rtl::ReadLocaleDecimalSeparator(); });
     return QApplication::event(event);
   }
 

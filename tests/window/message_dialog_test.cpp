@@ -44,6 +44,13 @@ QPushButton* ButtonWithCaption(const QDialog& dialog, const QString& caption) {
 
 QImage ImageOf(const QPixmap& pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_ARGB32); }
 
+// The icon the dialog shows, and the style's standard one it should be, as comparable images.
+QImage ShownIcon(const QDialog& dialog) { return ImageOf(dialog.findChild<QLabel*>("Icon")->pixmap()); }
+QImage StandardIcon(const QDialog& dialog, QStyle::StandardPixmap which) {
+  const int size = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
+  return ImageOf(dialog.style()->standardIcon(which, nullptr, &dialog).pixmap(size, size));
+}
+
 // A style asking for GNOME's button order, in which a dialog button box puts Cancel before OK.
 class TGnomeOrderStyle final : public QProxyStyle {
  public:
@@ -70,10 +77,7 @@ TEST_F(MessageDialog, ShowsOkLeftOfCancelDefaultAndFocusedOnEveryTheme) {
 
     EXPECT_EQ(dialog->windowTitle(), "Confirm");
     EXPECT_EQ(dialog->findChild<QLabel*>("Text")->text(), "确实要退出程序吗？");
-    const int icon_size = dialog->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, dialog.get());
-    const QPixmap question = dialog->style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, dialog.get())
-                                 .pixmap(icon_size, icon_size);
-    EXPECT_EQ(ImageOf(dialog->findChild<QLabel*>("Icon")->pixmap()), ImageOf(question));
+    EXPECT_EQ(ShownIcon(*dialog), StandardIcon(*dialog, QStyle::SP_MessageBoxQuestion));
 
     ASSERT_EQ(dialog->findChildren<QPushButton*>().size(), 2);
     QPushButton* ok = ButtonWithCaption(*dialog, "OK");
@@ -94,10 +98,7 @@ TEST_F(MessageDialog, ErrorBoxHasTheStopIconAndOneOkButton) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
   EXPECT_EQ(dialog->windowTitle(), "pumprate");
   EXPECT_EQ(dialog->findChild<QLabel*>("Text")->text(), "'abc' is not a valid floating point value.");
-  const int icon_size = dialog->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, dialog.get());
-  const QPixmap stop = dialog->style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, dialog.get())
-                           .pixmap(icon_size, icon_size);
-  EXPECT_EQ(ImageOf(dialog->findChild<QLabel*>("Icon")->pixmap()), ImageOf(stop));
+  EXPECT_EQ(ShownIcon(*dialog), StandardIcon(*dialog, QStyle::SP_MessageBoxCritical));
   ASSERT_EQ(dialog->findChildren<QPushButton*>().size(), 1);
   EXPECT_EQ(QApplication::focusWidget(), ButtonWithCaption(*dialog, "OK"));
 }

@@ -508,11 +508,17 @@ TEST_F(RatingWindow, BoxesAndButtonsCarryTheirAccessibleNamesAndLabels) {
 
 class RatingApplication : public window_test::ApplicationTest {
  protected:
-  // Runs the program's loop with Form1 as the main form; Script runs once the loop is going.
+  // Runs the program's loop with Form1 as the main form; Script runs once the loop is going. A
+  // loop that has not ended after 20 seconds is ended with -1, so a window that fails to close
+  // fails the test instead of hanging it.
   int RunWith(std::function<void(TForm1&)> script) {
     App().CreateForm(Form1);
     TForm1* form = Form1;
     QTimer::singleShot(0, [form, script] { script(*form); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    watchdog.start(20000);
     return App().Run();
   }
 
