@@ -98,17 +98,24 @@ double ReadFromChars(std::string_view text) {
   return value;
 }
 
+std::size_t WriteSnprintfTo(double value, char* buffer) {
+  return static_cast<std::size_t>(std::snprintf(buffer, kWriteCapacity, "%.15g", value));
+}
+
+std::size_t WriteToCharsTo(double value, char* buffer) {
+  const auto result =
+      std::to_chars(buffer, buffer + kWriteCapacity, value, std::chars_format::general, 15);
+  return static_cast<std::size_t>(result.ptr - buffer);
+}
+
 std::string WriteSnprintf(double value) {
-  char buffer[32];
-  const int length = std::snprintf(buffer, sizeof buffer, "%.15g", value);
-  return std::string(buffer, static_cast<std::size_t>(length));
+  char buffer[kWriteCapacity];
+  return std::string(buffer, WriteSnprintfTo(value, buffer));
 }
 
 std::string WriteToChars(double value) {
-  char buffer[32];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-  return std::string(buffer, result.ptr);
+  char buffer[kWriteCapacity];
+  return std::string(buffer, WriteToCharsTo(value, buffer));
 }
 
 TPumpRating RateInDoubles(const TPumpDuty& duty) {

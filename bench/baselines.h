@@ -21,6 +21,10 @@ double ReadStrtod(std::string_view text);
 // Spaces around and a leading "+" are skipped, as our syntax allows; the rest is from_chars.
 double ReadFromChars(std::string_view text);
 
+// Into a buffer of kWriteCapacity characters; returns the length written.
+inline constexpr std::size_t kWriteCapacity = 32;
+std::size_t WriteSnprintfTo(double value, char* buffer);
+std::size_t WriteToCharsTo(double value, char* buffer);
 std::string WriteSnprintf(double value);
 std::string WriteToChars(double value);
 

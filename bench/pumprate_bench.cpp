@@ -115,13 +115,19 @@ void ReadNumbers(benchmark::State& state) {
   });
 }
 
-std::string WriteOurs(double value) { return rtl::FloatToStr(value, rtl::DecimalSeparator()); }
+// Writing is timed into a buffer for ours and both baselines alike: making a std::string of the
+// text is the caller's business, and the Calculate benchmarks include it.
+std::size_t WriteOurs(double value, char* buffer) {
+  return rtl::FloatToText(buffer, value, rtl::DecimalSeparator());
+}
 
-template <std::string (*Write)(double)>
+template <std::size_t (*Write)(double, char*)>
 void WriteNumbers(benchmark::State& state) {
   RunOver<double>(state, kResults, [](double value) {
-    std::string text = Write(value);
-    benchmark::DoNotOptimize(text);
+    char buffer[rtl::kFloatTextCapacity];
+    std::size_t length = Write(value, buffer);
+    benchmark::DoNotOptimize(length);
+    benchmark::DoNotOptimize(buffer);
   });
 }
 
@@ -163,8 +169,8 @@ void RegisterAll() {
   benchmark::RegisterBenchmark("Read/a_strtod", ReadNumbers<baseline::ReadStrtod>);
   benchmark::RegisterBenchmark("Read/b_from_chars", ReadNumbers<baseline::ReadFromChars>);
   benchmark::RegisterBenchmark("Write/ours", WriteNumbers<WriteOurs>);
-  benchmark::RegisterBenchmark("Write/a_snprintf", WriteNumbers<baseline::WriteSnprintf>);
-  benchmark::RegisterBenchmark("Write/b_to_chars", WriteNumbers<baseline::WriteToChars>);
+  benchmark::RegisterBenchmark("Write/a_snprintf", WriteNumbers<baseline::WriteSnprintfTo>);
+  benchmark::RegisterBenchmark("Write/b_to_chars", WriteNumbers<baseline::WriteToCharsTo>);
   benchmark::RegisterBenchmark("Calculate/ours", CalculateRows<Calculate>);
   benchmark::RegisterBenchmark("Calculate/a_strtod_pow_snprintf",
                                CalculateRows<baseline::CalculateA>);
@@ -215,7 +221,8 @@ TTableCheck CheckTable() {
     check.MostAllocationsPerRead = std::max(check.MostAllocationsPerRead, n);
   }
   for (double value : kResults) {
-    const std::uint64_t n = AllocationsOf([&] { benchmark::DoNotOptimize(WriteOurs(value)); });
+    const std::uint64_t n =
+        AllocationsOf([&] { benchmark::DoNotOptimize(rtl::FloatToStr(value, rtl::DecimalSeparator())); });
     check.MostAllocationsPerWrite = std::max(check.MostAllocationsPerWrite, n);
   }
   return check;

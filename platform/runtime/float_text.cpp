@@ -3,8 +3,10 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "errors.h"
 #include "powers_of_ten.h"
@@ -45,6 +47,42 @@ bool SingleCodePoint(std::string_view s, char32_t& c) noexcept {
   }
   static constexpr char32_t kMinForLength[] = {0, 0, 0x80, 0x800, 0x10000};
   return c >= kMinForLength[len] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+}
+
+// The fields of an extended value: 64-bit significand with its explicit leading bit, then sign
+// and 15-bit biased exponent.
+struct TExtendedFields {
+  std::uint64_t Significand;
+  std::uint16_t SignExponent;
+};
+
+TExtendedFields FieldsOf(Extended value) noexcept {
+  TExtendedFields fields;
+  std::memcpy(&fields.Significand, &value, sizeof fields.Significand);
+  std::memcpy(&fields.SignExponent, reinterpret_cast<const char*>(&value) + 8, sizeof fields.SignExponent);
+  return fields;
+}
+
+// A value below 2^63 rounded to the nearest integer, ties to even, by FISTP in the x87's rounding
+// mode (the plain conversion would switch the control word to truncation and back).
+std::uint64_t RoundToInteger(Extended whole) noexcept {
+  std::int64_t n;
+  asm("fistpll %0" : "=m"(n) : "t"(whole) : "st");
+  return static_cast<std::uint64_t>(n);
+}
+
+// n < 10^8 as exactly eight digits, two at a time.
+inline void WriteEightDigits(std::uint32_t n, char* out) noexcept {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  for (int k = 6; k >= 0; k -= 2) {
+    const std::uint32_t pair = n % 100;
+    n /= 100;
+    out[k] = kPairs[2 * pair];
+    out[k + 1] = kPairs[2 * pair + 1];
+  }
 }
 
 }  // namespace
@@ -127,37 +165,54 @@ Extended StrToFloat(std::string_view text) {
   return value;
 }
 
-std::string FloatToStr(Extended value, TDecimalSeparator separator) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-  if (value == 0) return "0";
-
-  const bool negative = std::signbit(value);
-  const Extended magnitude = std::fabs(value);
+std::size_t FloatToText(char* buffer, Extended value, TDecimalSeparator separator) noexcept {
+  char* out = buffer;
+  auto put = [&out](std::string_view part) { out = std::copy(part.begin(), part.end(), out); };
+  const TExtendedFields fields = FieldsOf(value);
+  const int biased_exponent = fields.SignExponent & 0x7FFF;
+  const bool negative = (fields.SignExponent & 0x8000) != 0;
+  if (biased_exponent == 0x7FFF) {
+    put(fields.Significand << 1 != 0 ? "NAN" : negative ? "-INF" : "INF");
+    return static_cast<std::size_t>(out - buffer);
+  }
+  if (fields.Significand == 0) {
+    *out++ = '0';
+    return 1;
+  }
+  const Extended magnitude = negative ? -value : value;
 
   // Decimal exponent e with magnitude = 0.d1d2… · 10^e, estimated from the binary exponent
   // (19728/65536 is just below log10 2), then corrected by the size of the 18-digit integer.
-  const int binary_exponent = std::ilogb(magnitude);
+  const int binary_exponent = biased_exponent != 0 ? biased_exponent - 16383 : std::ilogb(magnitude);
   int e = ((binary_exponent * 19728) >> 16) + 1;
-  Extended whole = std::rint(ScaleByPowerOfTen(magnitude, 18 - e));
-  while (whole >= 1e18L) {
-    whole = std::rint(whole / 10);
-    ++e;
+  // magnitude · 10^(18 − e) rounded to a whole number, ties to even; when that reaches 10^18 it
+  // is divided by ten once more and rounded again. Below 10^18 − 1/2 the rounding and the
+  // conversion to an integer are one FISTP.
+  const Extended scaled = ScaleByPowerOfTen(magnitude, 18 - e);
+  std::uint64_t whole;
+  if (scaled < 999999999999999999.5L) {
+    whole = RoundToInteger(scaled);
+  } else {
+    Extended rounded = std::rint(scaled);
+    do {
+      rounded = std::rint(rounded / 10);
+      ++e;
+    } while (rounded >= 1e18L);
+    whole = RoundToInteger(rounded);
   }
   // Just above a few powers of two (2^-681, 2^-877) the estimate is one too high and the
   // integer has only 17 digits; one more factor of ten keeps 18 digits and the first non-zero.
-  if (whole < 1e17L) {
-    whole = whole * 10;
+  if (whole < 100000000000000000) {
+    whole *= 10;
     --e;
   }
 
-  // The 18 digits, rounded half up at the 15th by the 16th alone, carrying through nines.
-  char digits[18];
-  std::uint64_t n = static_cast<std::uint64_t>(whole);
-  for (int k = 17; k >= 0; --k) {
-    digits[k] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  }
+  // The 18 digits, rounded half up at the 15th by the 16th alone, carrying through nines; the
+  // 17th and 18th play no part, so only the first 16 are written out.
+  char digits[16];
+  const std::uint64_t first16 = whole / 100;
+  WriteEightDigits(static_cast<std::uint32_t>(first16 / 100000000), digits);
+  WriteEightDigits(static_cast<std::uint32_t>(first16 % 100000000), digits + 8);
   int count = 15;
   if (digits[15] >= '5') {
     int k = 14;
@@ -171,44 +226,50 @@ std::string FloatToStr(Extended value, TDecimalSeparator separator) {
   }
   while (count > 1 && digits[count - 1] == '0') --count;
 
-  std::string text;
-  text.reserve(32);
-  if (negative) text += '-';
+  const std::string_view point = separator.Text();
+  auto put_digits = [&](int from, int to) { put({digits + from, static_cast<std::size_t>(to - from)}); };
+  if (negative) *out++ = '-';
   if (e >= -3 && e <= 15) {
     if (e <= 0) {
-      text += '0';
-      text += separator.Text();
-      text.append(static_cast<std::size_t>(-e), '0');
-      text.append(digits, static_cast<std::size_t>(count));
+      *out++ = '0';
+      put(point);
+      out = std::fill_n(out, -e, '0');
+      put_digits(0, count);
     } else if (count <= e) {
-      text.append(digits, static_cast<std::size_t>(count));
-      text.append(static_cast<std::size_t>(e - count), '0');
+      put_digits(0, count);
+      out = std::fill_n(out, e - count, '0');
     } else {
-      text.append(digits, static_cast<std::size_t>(e));
-      text += separator.Text();
-      text.append(digits + e, static_cast<std::size_t>(count - e));
+      put_digits(0, e);
+      put(point);
+      put_digits(e, count);
     }
   } else {
-    text += digits[0];
+    put_digits(0, 1);
     if (count > 1) {
-      text += separator.Text();
-      text.append(digits + 1, static_cast<std::size_t>(count - 1));
+      put(point);
+      put_digits(1, count);
     }
-    text += 'E';
+    *out++ = 'E';
     int shown = e - 1;
     if (shown < 0) {
-      text += '-';
+      *out++ = '-';
       shown = -shown;
     }
-    char buffer[8];
-    int len = 0;
+    char exponent[8];
+    char* end = exponent + sizeof exponent;
+    char* first = end;
     do {
-      buffer[len++] = static_cast<char>('0' + shown % 10);
+      *--first = static_cast<char>('0' + shown % 10);
       shown /= 10;
     } while (shown != 0);
-    while (len > 0) text += buffer[--len];
+    put({first, static_cast<std::size_t>(end - first)});
   }
-  return text;
+  return static_cast<std::size_t>(out - buffer);
+}
+
+std::string FloatToStr(Extended value, TDecimalSeparator separator) {
+  char text[kFloatTextCapacity];
+  return std::string(text, FloatToText(text, value, separator));
 }
 
 std::string FloatToStr(Extended value) { return FloatToStr(value, g_separator); }

@@ -69,6 +69,12 @@ Extended StrToFloat(std::string_view text);
 // The general format with 15 significant digits: fixed-point for decimal exponents −3 … 15,
 // scientific ("1.5E20", "1E-5") otherwise; zero of either sign is "0".
 std::string FloatToStr(Extended value, TDecimalSeparator separator);
+
+// The longest text FloatToText writes: a sign, "0", a four-byte separator, three zeros and 15
+// digits, or a scientific text with a four-digit exponent.
+inline constexpr std::size_t kFloatTextCapacity = 32;
+// FloatToStr into a buffer of kFloatTextCapacity characters; returns the length written.
+std::size_t FloatToText(char* buffer, Extended value, TDecimalSeparator separator) noexcept;
 std::string FloatToStr(Extended value);
 
 }  // namespace rtl

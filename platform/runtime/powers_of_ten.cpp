@@ -1,7 +1,5 @@
 #include "powers_of_ten.h"
 
-#include <limits>
-
 namespace rtl {
 
 // The compiler rounds each literal to the nearest extended value; a test checks every entry
@@ -22,25 +20,5 @@ const std::array<Extended, 10> kPowersOfTen512 = {
     1e0L,    1e512L,  1e1024L, 1e1536L, 1e2048L,  //
     1e2560L, 1e3072L, 1e3584L, 1e4096L, 1e4608L,  //
 };
-
-Extended ScaleByPowerOfTen(Extended value, std::int64_t scale) noexcept {
-  if (scale == 0) return value;
-  if (scale <= -5120) return 0;
-  if (scale >= 5120) return value == 0 ? value : std::numeric_limits<Extended>::infinity();
-  const std::uint64_t s = scale < 0 ? -static_cast<std::uint64_t>(scale) : scale;
-  const Extended f1 = kPowersOfTen[s % 32];
-  const Extended f32 = kPowersOfTen32[(s / 32) % 16];
-  const Extended f512 = kPowersOfTen512[s / 512];
-  if (scale > 0) {
-    value *= f1;
-    value *= f32;
-    value *= f512;
-  } else {
-    value /= f1;
-    value /= f32;
-    value /= f512;
-  }
-  return value;
-}
 
 }  // namespace rtl

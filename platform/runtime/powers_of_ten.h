@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "extended.h"
 
@@ -19,6 +20,24 @@ extern const std::array<Extended, 10> kPowersOfTen512;
 // value · 10^scale in three rounded steps, 10^(|s| mod 32), then 10^(32·((|s| div 32) mod 16)),
 // then 10^(512·(|s| div 512)); a negative scale divides by the same factors. A scale of −5120 or
 // below gives 0 at once, one of 5120 or above infinity (for a non-zero value).
-Extended ScaleByPowerOfTen(Extended value, std::int64_t scale) noexcept;
+inline Extended ScaleByPowerOfTen(Extended value, std::int64_t scale) noexcept {
+  if (scale == 0) return value;
+  if (scale <= -5120) return 0;
+  if (scale >= 5120) return value == 0 ? value : std::numeric_limits<Extended>::infinity();
+  const std::uint64_t s = scale < 0 ? -static_cast<std::uint64_t>(scale) : scale;
+  const Extended f1 = kPowersOfTen[s % 32];
+  const Extended f32 = kPowersOfTen32[(s / 32) % 16];
+  const Extended f512 = kPowersOfTen512[s / 512];
+  if (scale > 0) {
+    value *= f1;
+    value *= f32;
+    value *= f512;
+  } else {
+    value /= f1;
+    value /= f32;
+    value /= f512;
+  }
+  return value;
+}
 
 }  // namespace rtl
