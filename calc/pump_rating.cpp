@@ -30,14 +30,16 @@ double CalcSpecificSpeed(const TPumpDuty& Duty) {
 }
 
 TPumpRating RatePump(const TPumpDuty& Duty) {
-  TPumpRating rating{CalcSpecificSpeed(Duty), {}, {}, {}};
-  // Within the curves' ranges no step can fault; the check keeps that promise honest.
+  // One fault check for the whole rating. A fault in the specific speed leaves a NaN or an
+  // infinity, which lies off the correction curve, so no later step adds a fault of its own;
+  // within the curves' ranges no step can fault at all.
   return rtl::FpuChecked(
-      [](TPumpRating r, double flow) {
-        r.BaseEfficiency = FlowEfficiency(flow);
-        r.EfficiencyCorrection = SpeedCorrection(r.SpecificSpeed);
-        r.Efficiency = Difference(r.BaseEfficiency, r.EfficiencyCorrection);
-        return r;
+      [](double flow, double head, double speed) {
+        TPumpRating rating{SpecificSpeedOf(flow, head, speed), {}, {}, {}};
+        rating.BaseEfficiency = FlowEfficiency(flow);
+        rating.EfficiencyCorrection = SpeedCorrection(rating.SpecificSpeed);
+        rating.Efficiency = Difference(rating.BaseEfficiency, rating.EfficiencyCorrection);
+        return rating;
       },
-      rating, Duty.Flow);
+      Duty.Flow, Duty.Head, Duty.Speed);
 }
