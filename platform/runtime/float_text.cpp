@@ -71,6 +71,24 @@ std::uint64_t RoundToInteger(Extended whole) noexcept {
   return static_cast<std::uint64_t>(n);
 }
 
+// The scaled magnitude rounded to an integer of at most 18 digits, e growing by one when the
+// rounded value reaches 10^18 and is divided by ten. The exponent estimate is at most one too
+// low, so the scaled magnitude stays below 2.4 · 10^18 (under 2^63) and FISTP rounds it exactly
+// as the x87 rounds a value to a whole number. The division is done in integers: the extended
+// quotient N/10 of such an N keeps at least four fraction bits, so rounding it to a whole number
+// rounds the decimal fraction r/10 (r = N mod 10) up above 5 and to even at 5.
+std::uint64_t EighteenDigitInteger(Extended scaled, int& e) noexcept {
+  constexpr std::uint64_t kTenTo18 = 1000000000000000000;
+  std::uint64_t n = RoundToInteger(scaled);
+  while (n >= kTenTo18) {
+    const std::uint64_t quotient = n / 10;
+    const std::uint64_t remainder = n % 10;
+    n = quotient + (remainder > 5 || (remainder == 5 && (quotient & 1) != 0));
+    ++e;
+  }
+  return n;
+}
+
 // n < 10^8 as exactly eight digits, two at a time.
 inline void WriteEightDigits(std::uint32_t n, char* out) noexcept {
   static constexpr char kPairs[] =
@@ -185,21 +203,9 @@ std::size_t FloatToText(char* buffer, Extended value, TDecimalSeparator separato
   // (19728/65536 is just below log10 2), then corrected by the size of the 18-digit integer.
   const int binary_exponent = biased_exponent != 0 ? biased_exponent - 16383 : std::ilogb(magnitude);
   int e = ((binary_exponent * 19728) >> 16) + 1;
-  // magnitude · 10^(18 − e) rounded to a whole number, ties to even; when that reaches 10^18 it
-  // is divided by ten once more and rounded again. Below 10^18 − 1/2 the rounding and the
-  // conversion to an integer are one FISTP.
-  const Extended scaled = ScaleByPowerOfTen(magnitude, 18 - e);
-  std::uint64_t whole;
-  if (scaled < 999999999999999999.5L) {
-    whole = RoundToInteger(scaled);
-  } else {
-    Extended rounded = std::rint(scaled);
-    do {
-      rounded = std::rint(rounded / 10);
-      ++e;
-    } while (rounded >= 1e18L);
-    whole = RoundToInteger(rounded);
-  }
+  // magnitude · 10^(18 − e) rounded to a whole number N, ties to even; when N reaches 10^18 it
+  // is divided by ten once more (in extended precision) and rounded again, ties to even.
+  std::uint64_t whole = EighteenDigitInteger(ScaleByPowerOfTen(magnitude, 18 - e), e);
   // Just above a few powers of two (2^-681, 2^-877) the estimate is one too high and the
   // integer has only 17 digits; one more factor of ten keeps 18 digits and the first non-zero.
   if (whole < 100000000000000000) {

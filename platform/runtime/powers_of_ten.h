@@ -25,17 +25,18 @@ inline Extended ScaleByPowerOfTen(Extended value, std::int64_t scale) noexcept {
   if (scale <= -5120) return 0;
   if (scale >= 5120) return value == 0 ? value : std::numeric_limits<Extended>::infinity();
   const std::uint64_t s = scale < 0 ? -static_cast<std::uint64_t>(scale) : scale;
-  const Extended f1 = kPowersOfTen[s % 32];
-  const Extended f32 = kPowersOfTen32[(s / 32) % 16];
-  const Extended f512 = kPowersOfTen512[s / 512];
+  // A factor of 1 changes nothing, so only the steps with another factor are taken.
+  const std::uint64_t i1 = s % 32;
+  const std::uint64_t i32 = (s / 32) % 16;
+  const std::uint64_t i512 = s / 512;
   if (scale > 0) {
-    value *= f1;
-    value *= f32;
-    value *= f512;
+    if (i1 != 0) value *= kPowersOfTen[i1];
+    if (i32 != 0) value *= kPowersOfTen32[i32];
+    if (i512 != 0) value *= kPowersOfTen512[i512];
   } else {
-    value /= f1;
-    value /= f32;
-    value /= f512;
+    if (i1 != 0) value /= kPowersOfTen[i1];
+    if (i32 != 0) value /= kPowersOfTen32[i32];
+    if (i512 != 0) value /= kPowersOfTen512[i512];
   }
   return value;
 }
