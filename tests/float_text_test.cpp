@@ -224,6 +224,15 @@ TEST(FloatToStr, TextSurvivesReadingBack) {
   }
 }
 
+TEST(SeparatorFromText, OneCharacterOnly) {
+  EXPECT_EQ(rtl::SeparatorFromText(","), kComma);
+  EXPECT_EQ(rtl::SeparatorFromText("\u066B"), TDecimalSeparator(U'\u066B'));
+  EXPECT_EQ(rtl::SeparatorFromText(""), std::nullopt);
+  EXPECT_EQ(rtl::SeparatorFromText(",,"), std::nullopt);
+  EXPECT_EQ(rtl::SeparatorFromText("\xD9"), std::nullopt) << "a cut-off UTF-8 sequence";
+  EXPECT_EQ(rtl::SeparatorFromText("\xC0\xAE"), std::nullopt) << "an overlong \".\"";
+}
+
 class LocaleSeparator : public testing::Test {
  protected:
   void SetUp() override {

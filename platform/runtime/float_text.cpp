@@ -105,6 +105,12 @@ inline void WriteEightDigits(std::uint32_t n, char* out) noexcept {
 
 }  // namespace
 
+std::optional<TDecimalSeparator> SeparatorFromText(std::string_view text) noexcept {
+  char32_t c;
+  if (!SingleCodePoint(text, c)) return std::nullopt;
+  return TDecimalSeparator(c);
+}
+
 TDecimalSeparator DecimalSeparator() noexcept { return g_separator; }
 
 void SetDecimalSeparator(TDecimalSeparator separator) noexcept { g_separator = separator; }
@@ -113,11 +119,11 @@ TDecimalSeparator LocaleDecimalSeparator() {
   // A locale object of its own, so the process-wide C locale stays as it is.
   locale_t locale = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
   if (locale == static_cast<locale_t>(nullptr)) return TDecimalSeparator();
-  char32_t c = U'.';
   const char* radix = nl_langinfo_l(RADIXCHAR, locale);
-  const bool single = radix != nullptr && SingleCodePoint(radix, c);
+  const std::optional<TDecimalSeparator> separator =
+      radix != nullptr ? SeparatorFromText(radix) : std::nullopt;
   freelocale(locale);
-  return single ? TDecimalSeparator(c) : TDecimalSeparator();
+  return separator.value_or(TDecimalSeparator());
 }
 
 void ReadLocaleDecimalSeparator() { SetDecimalSeparator(LocaleDecimalSeparator()); }

@@ -2,6 +2,7 @@
 // general display format with 15 significant digits, and the decimal separator both use.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,9 @@ class TDecimalSeparator {
   char utf8_[4] = {};
   unsigned char size_ = 0;
 };
+
+// The separator a UTF-8 text names when it holds exactly one character; none otherwise.
+std::optional<TDecimalSeparator> SeparatorFromText(std::string_view text) noexcept;
 
 // The separator every conversion uses unless it is given one. Starts as ".".
 TDecimalSeparator DecimalSeparator() noexcept;

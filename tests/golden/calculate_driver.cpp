@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,24 +58,14 @@ std::vector<std::string> SplitTabs(const std::string& line) {
   }
 }
 
-// The one Unicode character a UTF-8 argument holds.
-bool ParseSeparator(std::string_view arg, rtl::TDecimalSeparator& separator) {
-  if (arg.empty()) return false;
-  const auto lead = static_cast<unsigned char>(arg[0]);
-  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  if (arg.size() != length) return false;
-  char32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
-  for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(arg[i]) & 0x3F);
-  separator = rtl::TDecimalSeparator(c);
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   rtl::TDecimalSeparator separator(U'.');
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--sep") == 0 && i + 1 < argc && ParseSeparator(argv[i + 1], separator)) {
+    std::optional<rtl::TDecimalSeparator> given;
+    if (std::strcmp(argv[i], "--sep") == 0 && i + 1 < argc && (given = rtl::SeparatorFromText(argv[i + 1]))) {
+      separator = *given;
       ++i;
     } else {
       std::fprintf(stderr, "usage: %s [--sep C] < lines of flow<TAB>head<TAB>speed\n", argv[0]);
