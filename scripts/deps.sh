@@ -4,7 +4,7 @@
 #   scripts/deps.sh test   packages to build and run every test (a superset)
 set -euo pipefail
 
-run_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-wqy-microhei)
+run_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-wqy-microhei)
 test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth jwm xdotool xclip x11-utils locales desktop-file-utils appstream dpkg-dev file)
 
