@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The program's entry: the application object with the rating window as its main form.
-#include "rating_window.h"
-#include "toolkit/application.h"
+#include "ui/rating_window.h"
+#include "platform/toolkit/application.h"
 
 int main(int argc, char** argv) {
   toolkit::TApplication Application(argc, argv);

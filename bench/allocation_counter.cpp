@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // Replaces the global operator new and delete for the whole benchmark program: each new counts
 // one allocation and takes its memory from malloc; each delete gives it back with free.
-#include "allocation_counter.h"
+#include "bench/allocation_counter.h"
 
 #include <cstdlib>
 #include <new>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counts every heap allocation made through operator new in this program, so a benchmark can say
 // how many allocations one operation makes.
 #pragma once

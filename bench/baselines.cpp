@@ -1,4 +1,5 @@
-#include "baselines.h"
+// SPDX-License-Identifier: MIT
+#include "bench/baselines.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "efficiency_curves.h"
+#include "calc/efficiency_curves.h"
 
 namespace baseline {
 

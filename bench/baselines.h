@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a developer might write instead of our run-time conversions and extended arithmetic, so the
 // benchmarks can show what ours costs against them. Same inputs and the same shape of result, but
 // not the same digits: these work in doubles throughout and read and write with the C or C++
@@ -10,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "calculate_command.h"
-#include "pump_rating.h"
+#include "ui/calculate_command.h"
+#include "calc/pump_rating.h"
 
 namespace baseline {
 

@@ -1,9 +1,10 @@
-#include "duty_table.h"
+// SPDX-License-Identifier: MIT
+#include "bench/duty_table.h"
 
 namespace {
 
 constexpr TDutyTexts kDuties[] = {
-#include "duty_table.inc"
+#include "bench/duty_table.inc"
 };
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed table of pump duties every benchmark runs over, as the three texts a user types.
 #pragma once
 

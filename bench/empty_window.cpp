@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's floor for the window-start measurement: a Qt Widgets program that shows one
 // empty window of the rating window's outer size and does nothing else.
 #include <QApplication>

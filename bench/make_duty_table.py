@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes bench/duty_table.inc, the fixed table of pump duties the benchmarks run over.
 
 The table is committed; run this only to change it:  bench/make_duty_table.py > bench/duty_table.inc

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmarks of the Calculate path and its parts, against the baselines of baselines.h, over the
 // fixed duty table. After the runs it prints one summary line per operation: our time, each
 // baseline's time and the ratio, then the allocation counts and whether the targets are met.
@@ -20,13 +21,13 @@
 
 #include <unistd.h>
 
-#include "allocation_counter.h"
-#include "baselines.h"
-#include "calculate_command.h"
-#include "duty_table.h"
-#include "pump_rating.h"
-#include "runtime/float_text.h"
-#include "runtime/fpu.h"
+#include "bench/allocation_counter.h"
+#include "bench/baselines.h"
+#include "ui/calculate_command.h"
+#include "bench/duty_table.h"
+#include "calc/pump_rating.h"
+#include "platform/runtime/float_text.h"
+#include "platform/runtime/fpu.h"
 
 namespace {
 

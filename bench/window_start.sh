@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # How long the program takes from exec to its window being mapped, and its peak resident memory,
 # against a floor program that shows one empty Qt Widgets window, measured side by side on a
 # private Xvfb display with no window manager.

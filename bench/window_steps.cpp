@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The empty window of empty_window.cpp plus chosen pieces of the rating program's own start-up,
 // so that the window-start measurement can say what each piece costs over the toolkit's floor:
 //
@@ -26,7 +27,7 @@
 #include <memory>
 #include <string_view>
 
-#include "runtime/float_text.h"
+#include "platform/runtime/float_text.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
-#include "efficiency_curves.h"
+// SPDX-License-Identifier: MIT
+#include "calc/efficiency_curves.h"
 
-#include "runtime/extended_math.h"
+#include "platform/runtime/extended_math.h"
 
 using rtl::Extended;
 

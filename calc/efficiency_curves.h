@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two piecewise curves of the national-standard efficiency: the efficiency by flow, and the
 // correction by specific speed that is subtracted from it.
 #pragma once
@@ -5,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "runtime/extended.h"
+#include "platform/runtime/extended.h"
 
 // The shapes a curve segment can take; x is the abscissa, the constants are the segment's
 // (C: arc centre abscissa or line's left end x0; A: arc centre ordinate or line's b;

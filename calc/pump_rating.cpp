@@ -1,8 +1,9 @@
-#include "pump_rating.h"
+// SPDX-License-Identifier: MIT
+#include "calc/pump_rating.h"
 
-#include "efficiency_curves.h"
-#include "runtime/extended_math.h"
-#include "runtime/fpu.h"
+#include "calc/efficiency_curves.h"
+#include "platform/runtime/extended_math.h"
+#include "platform/runtime/fpu.h"
 
 using rtl::Extended;
 

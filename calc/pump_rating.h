@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rating of a single-stage centrifugal clean-water pump: its specific speed and its
 // national-standard efficiency, in 80-bit extended precision with values held as doubles.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Release check, run by hand as root (it needs the network to Debian's archive): installs the
 # package with apt into a fresh minimal Debian 12 root that has no build tools, starts the
 # program there on a private X server with a window manager, and saves a screenshot.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the release build and runs the benchmarks: the Calculate path and its parts against the
 # baselines (each benchmark repeated, medians reported), then the window start against an empty
 # Qt window on Xvfb, with the program's own start-up work added to the empty window step by step.

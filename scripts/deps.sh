@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages a task needs, only those that are missing.
 #   scripts/deps.sh run    packages to build and start the program
 #   scripts/deps.sh test   packages to build and run every test (a superset)

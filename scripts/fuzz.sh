@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the number-reading fuzzer (libFuzzer, clang, with ASan and UBSan) for a bounded time.
 #   scripts/fuzz.sh [seconds]
 set -euo pipefail

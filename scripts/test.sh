@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything and runs every test: the release build (-O2), the number-reading fuzzer for a
 # bounded time, then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail

@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: MIT
 // The Calculate command from three typed texts to the two result texts, without a window.
-#include "calculate_command.h"
+#include "ui/calculate_command.h"
 
 #include <gtest/gtest.h>
 
 #include <span>
 #include <string>
 
-#include "runtime/errors.h"
-#include "runtime/float_text.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/float_text.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
-#include "efficiency_curves.h"
+// SPDX-License-Identifier: MIT
+#include "calc/efficiency_curves.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "runtime/float_text.h"
+#include "platform/runtime/float_text.h"
 
 namespace {
 

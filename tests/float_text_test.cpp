@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: MIT
 // Reading numbers in the program's syntax and writing them in the 15-digit general format.
-#include "runtime/float_text.h"
+#include "platform/runtime/float_text.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,8 @@
 #include <random>
 #include <string>
 
-#include "runtime/errors.h"
-#include "runtime/fpu.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/fpu.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
+// SPDX-License-Identifier: MIT
 // Compiled with a 64-bit long double by a test that expects the build to stop.
-#include "runtime/extended.h"
+#include "platform/runtime/extended.h"
 
 int main() { return 0; }

@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: MIT
 // The extended powers of ten against glibc's correctly rounded strtold, and the scaling steps.
-#include "runtime/powers_of_ten.h"
+#include "platform/runtime/powers_of_ten.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-#include "pump_rating.h"
-#include "efficiency_curves.h"
+// SPDX-License-Identifier: MIT
+#include "calc/pump_rating.h"
+#include "calc/efficiency_curves.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,8 @@
 #include <limits>
 #include <string>
 
-#include "runtime/errors.h"
-#include "runtime/float_text.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/float_text.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Floating-point faults as errors, and the x87 power, logarithm and exponential.
 #include <gtest/gtest.h>
 
@@ -5,9 +6,9 @@
 #include <cmath>
 #include <random>
 
-#include "runtime/errors.h"
-#include "runtime/extended_math.h"
-#include "runtime/fpu.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/extended_math.h"
+#include "platform/runtime/fpu.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
-#include "calculate_command.h"
+// SPDX-License-Identifier: MIT
+#include "ui/calculate_command.h"
 
-#include "pump_rating.h"
-#include "runtime/float_text.h"
-#include "runtime/fpu.h"
+#include "calc/pump_rating.h"
+#include "platform/runtime/float_text.h"
+#include "platform/runtime/fpu.h"
 
 namespace {
 

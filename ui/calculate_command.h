@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Calculate command behind the "确定" button: three input texts in, two result texts out.
 // It needs no window, so it runs the same under the window, the golden-test driver and the
 // benchmarks.

@@ -1,12 +1,13 @@
-#include "rating_window.h"
+// SPDX-License-Identifier: MIT
+#include "ui/rating_window.h"
 
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <variant>
 
-#include "calculate_command.h"
-#include "toolkit/dialogs.h"
+#include "ui/calculate_command.h"
+#include "platform/toolkit/dialogs.h"
 
 using namespace toolkit;
 

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The rating window: the duty's three input boxes, the "确定" button that rates the pump, the two
 // result boxes, and the "退出" button; closing asks for confirmation first.
 #pragma once
 
-#include "toolkit/forms.h"
+#include "platform/toolkit/forms.h"
 
 class TForm1 : public toolkit::TForm {
  public:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders the application icon's PNGs from pumprate.svg. Run it after changing the drawing and
 # commit the PNGs: the build and the tests use the committed files and need neither tool.
 #   needs: rsvg-convert (librsvg2-bin) and convert (imagemagick)

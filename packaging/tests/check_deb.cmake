@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from the build and checks it: it holds exactly the expected files
 # under /usr, and its dependencies name what the program needs at run time but cannot be found
 # by dpkg-shlibdeps, which reads only the libraries it links against.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The icon's PNGs as the window and the icon theme need them: pumprate-N.png is N x N, and the
 # 32-pixel one, shown on the window and the task-bar button, is a palette image of at most 16
 # colours with a transparent background.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into a fresh root and checks that exactly the expected files land there,
 # then lets appstreamcli check that the installed metainfo, desktop entry and icons fit together.
 #   -DBUILD_DIR=<build dir> -DROOT=<scratch dir> -DAPP_ID=<id> -DSIZES=<icon sizes>

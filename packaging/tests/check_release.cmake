@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The newest release in the metainfo (the first one listed) must be the version being built, so
 # that software centres do not show a stale version for a new package.
 cmake_minimum_required(VERSION 3.25)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The files an install puts under its prefix, relative to the prefix: sets installed_files.
 # Needs APP_ID and SIZES (the icon's PNG sizes).
 set(installed_files

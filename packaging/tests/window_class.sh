@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the program on a private X server and checks what its window tells the window manager:
 # the class in WM_CLASS must be the desktop entry's StartupWMClass, or docks and task bars do
 # not match the running window to its entry; and the window must carry the 32 x 32 icon.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Error classes of the run-time. Every failure the program reports is one of these: an object
 // carrying one human-readable message, which the application shows in its error box.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numeric model: 80-bit extended precision, which on x86-64 GCC is long double evaluated on
 // the x87 unit. Every result of the program is fixed to the last bit by this model, so a target
 // with any other long double must not build at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Logarithm, exponential and power in 80-bit extended precision, formed by the x87 unit's own
 // base-2 instructions so that every step is rounded exactly as the hardware rounds it:
 //   Ln(x)  = ln 2 · log2 x              (FLDLN2, FYL2X)
@@ -6,7 +7,7 @@
 // Faults only set the x87 flags; callers check them with FpuChecked().
 #pragma once
 
-#include "extended.h"
+#include "platform/runtime/extended.h"
 
 namespace rtl {
 

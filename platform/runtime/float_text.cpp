@@ -1,4 +1,5 @@
-#include "float_text.h"
+// SPDX-License-Identifier: MIT
+#include "platform/runtime/float_text.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -8,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "errors.h"
-#include "powers_of_ten.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/powers_of_ten.h"
 
 namespace rtl {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions between text and extended numbers, in the program's one number syntax and its
 // general display format with 15 significant digits, and the decimal separator both use.
 #pragma once
@@ -6,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "extended.h"
+#include "platform/runtime/extended.h"
 
 namespace rtl {
 

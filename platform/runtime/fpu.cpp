@@ -1,4 +1,5 @@
-#include "fpu.h"
+// SPDX-License-Identifier: MIT
+#include "platform/runtime/fpu.h"
 
 namespace rtl {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Floating-point faults of the x87 unit as errors.
 //
 // The arithmetic runs with every x87 exception masked, so a fault only sets a sticky flag and the
@@ -12,8 +13,8 @@
 
 #include <cstdint>
 
-#include "errors.h"
-#include "extended.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/extended.h"
 
 namespace rtl {
 

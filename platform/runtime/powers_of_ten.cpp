@@ -1,4 +1,5 @@
-#include "powers_of_ten.h"
+// SPDX-License-Identifier: MIT
+#include "platform/runtime/powers_of_ten.h"
 
 namespace rtl {
 

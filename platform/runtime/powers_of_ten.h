@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Extended powers of ten, each the extended value nearest to the exact power, and the scaling
 // by 10^s that text conversion uses in both directions.
 #pragma once
@@ -6,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "extended.h"
+#include "platform/runtime/extended.h"
 
 namespace rtl {
 

@@ -1,4 +1,5 @@
-#include "toolkit/application.h"
+// SPDX-License-Identifier: MIT
+#include "platform/toolkit/application.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -7,11 +8,11 @@
 
 #include <stdexcept>
 
-#include "runtime/errors.h"
-#include "runtime/float_text.h"
-#include "toolkit/dialogs.h"
-#include "toolkit/qt_widgets.h"
-#include "toolkit/text_rules.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/float_text.h"
+#include "platform/toolkit/dialogs.h"
+#include "platform/toolkit/qt_widgets.h"
+#include "platform/toolkit/text_rules.h"
 
 namespace toolkit {
 

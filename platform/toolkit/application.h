@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: initialises the toolkit, owns the forms, runs the message loop, shows
 // every error that escapes an event handler in the error box and goes on, and ends the loop with
 // exit code 0 once the main form has closed. Names no Qt type.
@@ -10,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/forms.h"
+#include "platform/toolkit/forms.h"
 
 namespace toolkit {
 

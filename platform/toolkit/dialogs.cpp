@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,8 +9,8 @@
 
 #include <algorithm>
 
-#include "toolkit/application.h"
-#include "toolkit/qt_widgets.h"
+#include "platform/toolkit/application.h"
+#include "platform/toolkit/qt_widgets.h"
 
 namespace toolkit {
 

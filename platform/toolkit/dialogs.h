@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Modal message dialogs: the confirmation dialog a program asks with MessageDlg, and the error box
 // the application shows for an error that escapes an event handler. While a dialog is up, the
 // program's windows take no input. Names no Qt type.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -12,8 +13,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "toolkit/application.h"
-#include "toolkit/qt_widgets.h"
+#include "platform/toolkit/application.h"
+#include "platform/toolkit/qt_widgets.h"
 
 namespace toolkit {
 

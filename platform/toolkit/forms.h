@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Forms and their controls: a window holding labels, single-line edit boxes and push buttons at
 // fixed pixel positions, with click and close-query events. Names no Qt type; the native widgets
 // behind these objects are reached through qt_widgets.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt side of the toolkit: the native widgets behind forms, controls and dialogs. For the
 // toolkit's own sources and for tests that drive the widgets; ui/ and app/ never include it.
 #pragma once
@@ -9,8 +10,8 @@
 
 #include <memory>
 
-#include "toolkit/dialogs.h"
-#include "toolkit/forms.h"
+#include "platform/toolkit/dialogs.h"
+#include "platform/toolkit/forms.h"
 
 class QScrollArea;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two texts the application derives by rule: its title, from the executable's name, and the
 // text of the error box, from an error's message.
 #pragma once

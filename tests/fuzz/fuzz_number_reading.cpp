@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for number reading: any text either converts or raises the conversion or
 // the overflow error, and a converted double writes a text that reads back to itself.
 #include <cstdint>
@@ -5,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/errors.h"
-#include "runtime/float_text.h"
-#include "runtime/fpu.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/float_text.h"
+#include "platform/runtime/fpu.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the Calculate command over lines of typed texts, for the golden-file tests.
 //
 // Each input line holds the flow, head and speed texts separated by TAB; inside a text the
@@ -12,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "calculate_command.h"
-#include "runtime/errors.h"
-#include "runtime/float_text.h"
+#include "ui/calculate_command.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/float_text.h"
 
 namespace {
 

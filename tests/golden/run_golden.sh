@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the Calculate command against a golden table.
 #   run_golden.sh DRIVER TABLE
 # A table line is flow<TAB>head<TAB>speed<TAB>expected output line; lines starting with "#" are

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program on a private X server with a window manager, used as a person uses it: a duty
 # typed with X key events, "确定" pressed, both results read back through the clipboard, a bad
 # flow answered in the error box, Alt+F4 and the close box cancelled, and "退出" → Confirm → OK

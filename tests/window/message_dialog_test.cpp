@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real message dialog widget: built, shown and answered by simulated input while its modal
 // loop runs, so nothing here waits on a person or a clock.
 #include <QDialogButtonBox>
@@ -11,8 +12,8 @@
 
 #include <functional>
 
-#include "toolkit/dialogs.h"
-#include "window_test_support.h"
+#include "platform/toolkit/dialogs.h"
+#include "tests/window/window_test_support.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rating window through its widgets: the layout as drawn, keys and focus, calculations and
 // their errors, the exit confirmation on every close request, and what a screen reader reads.
 #include <QAccessible>
@@ -15,9 +16,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "rating_window.h"
-#include "toolkit/dialogs.h"
-#include "window_test_support.h"
+#include "ui/rating_window.h"
+#include "platform/toolkit/dialogs.h"
+#include "tests/window/window_test_support.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Takes the README's picture of the window: the program on a private X server with jwm, the
 # sample duty (50 m3/h, 20 m, 2900 r/min) calculated, the window cut out with its frame.
 #   tests/window/screenshot.sh <program> [output.png]      (needs imagemagick besides the test tools)

@@ -1,4 +1,5 @@
-#include "toolkit/text_rules.h"
+// SPDX-License-Identifier: MIT
+#include "platform/toolkit/text_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's own behaviour, on a small form of its own: errors escaping handlers end in the
 // error box and the loop goes on, close requests go through the close query.
 #include <QCloseEvent>
@@ -7,9 +8,9 @@
 #include <functional>
 #include <stdexcept>
 
-#include "runtime/errors.h"
-#include "toolkit/dialogs.h"
-#include "window_test_support.h"
+#include "platform/runtime/errors.h"
+#include "platform/toolkit/dialogs.h"
+#include "tests/window/window_test_support.h"
 
 namespace {
 

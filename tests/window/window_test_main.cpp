@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window tests run headless unless QT_QPA_PLATFORM names another platform.
 #include <QByteArray>
 #include <QtGlobal>

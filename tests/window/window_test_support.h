@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window tests share: a fresh application object for every test, and ways to reach the
 // widgets behind the toolkit's objects.
 #pragma once
@@ -12,9 +13,9 @@
 
 #include <memory>
 
-#include "runtime/float_text.h"
-#include "toolkit/application.h"
-#include "toolkit/qt_widgets.h"
+#include "platform/runtime/float_text.h"
+#include "platform/toolkit/application.h"
+#include "platform/toolkit/qt_widgets.h"
 
 namespace window_test {
 

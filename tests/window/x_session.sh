@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A private X session for driving the real program: Xvfb on a free display, jwm as the window
 # manager (so frames, the close box and Alt+F4 are real), and helpers to wait for windows and read
 # their geometry. Sourced by end_to_end.sh and screenshot.sh; every process it starts is ended on
