@@ -9,8 +9,8 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh test
 repetitions="${1:-9}"
 
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build build/bench -j 2 --target pumprate_bench pumprate empty_window window_steps
+cmake --preset bench
+cmake --build --preset bench --target pumprate_bench pumprate empty_window window_steps
 
 echo "== $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores"
 build/bench/bench/pumprate_bench --benchmark_repetitions="$repetitions" \

@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh run
-cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DPUMPRATE_BENCH=OFF
-cmake --build build/run -j "$(nproc)"
+cmake --preset run
+cmake --build --preset run
 exec build/run/app/pumprate
