@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The program's entry: the application object with the rating window as its main form.
-#include "ui/rating_window.h"
 #include "platform/toolkit/application.h"
+#include "ui/rating_window.h"
 
 int main(int argc, char** argv) {
   toolkit::TApplication Application(argc, argv);

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/calculate_command.h"
 #include "calc/pump_rating.h"
+#include "ui/calculate_command.h"
 
 namespace baseline {
 

@@ -23,11 +23,11 @@
 
 #include "bench/allocation_counter.h"
 #include "bench/baselines.h"
-#include "ui/calculate_command.h"
 #include "bench/duty_table.h"
 #include "calc/pump_rating.h"
 #include "platform/runtime/float_text.h"
 #include "platform/runtime/fpu.h"
+#include "ui/calculate_command.h"
 
 namespace {
 

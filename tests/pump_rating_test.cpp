@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "calc/pump_rating.h"
 #include "calc/efficiency_curves.h"
+#include "calc/pump_rating.h"
 
 #include <gtest/gtest.h>
 

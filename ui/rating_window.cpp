@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <variant>
 
-#include "ui/calculate_command.h"
 #include "platform/toolkit/dialogs.h"
+#include "ui/calculate_command.h"
 
 using namespace toolkit;
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/calculate_command.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/float_text.h"
+#include "ui/calculate_command.h"
 
 namespace {
 

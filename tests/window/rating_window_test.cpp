@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ui/rating_window.h"
 #include "platform/toolkit/dialogs.h"
 #include "tests/window/window_test_support.h"
+#include "ui/rating_window.h"
 
 namespace {
 
