@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/runtime/float_text.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -115,19 +112,6 @@ std::optional<TDecimalSeparator> SeparatorFromText(std::string_view text) noexce
 TDecimalSeparator DecimalSeparator() noexcept { return g_separator; }
 
 void SetDecimalSeparator(TDecimalSeparator separator) noexcept { g_separator = separator; }
-
-TDecimalSeparator LocaleDecimalSeparator() {
-  // A locale object of its own, so the process-wide C locale stays as it is.
-  locale_t locale = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
-  if (locale == static_cast<locale_t>(nullptr)) return TDecimalSeparator();
-  const char* radix = nl_langinfo_l(RADIXCHAR, locale);
-  const std::optional<TDecimalSeparator> separator =
-      radix != nullptr ? SeparatorFromText(radix) : std::nullopt;
-  freelocale(locale);
-  return separator.value_or(TDecimalSeparator());
-}
-
-void ReadLocaleDecimalSeparator() { SetDecimalSeparator(LocaleDecimalSeparator()); }
 
 bool TryTextToFloat(std::string_view text, Extended& value, TDecimalSeparator separator) noexcept {
   const std::size_t n = text.size();
