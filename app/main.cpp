@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The program's entry: the application object with the rating window as its main form.
+#include "platform/runtime/float_text.h"
 #include "platform/toolkit/application.h"
 #include "ui/rating_window.h"
 
 int main(int argc, char** argv) {
   toolkit::TApplication Application(argc, argv);
-  Application.Initialize();
   Application.SetDesktopFileName("org.pumprate.Pumprate");
-  Application.SetIcon(":/icons/pumprate-32.png");
+  // Numbers are read and written with the user's decimal separator: read it now and again
+  // whenever the system announces a change of its settings.
+  rtl::ReadLocaleDecimalSeparator();
+  Application.OnSettingChange = [](toolkit::TObject&) { rtl::ReadLocaleDecimalSeparator(); };
   Application.CreateForm(Form1);
   return Application.Run();
 }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The application object: initialises the toolkit, owns the forms, runs the message loop, shows
-// every error that escapes an event handler in the error box and goes on, and ends the loop with
-// exit code 0 once the main form has closed. Names no Qt type.
+// The application object: initialises the platform's side, owns the forms, runs the message loop,
+// shows every error that escapes an event handler in the error box and goes on, and ends the loop
+// with exit code 0 once the main form has closed. Names no platform type.
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,17 +16,18 @@
 
 namespace toolkit {
 
-class TApplication {
+namespace native {
+class TNativeApplication;
+}  // namespace native
+
+class TApplication : public TObject {
  public:
-  // One at a time; argc and argv must outlive it.
+  // One at a time; argc and argv must outlive it. The application's icon is the program's own
+  // icon resource (see native.h).
   TApplication(int& argc, char** argv);
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
-  ~TApplication();
-
-  // Reads the user's decimal separator. It is read again whenever the platform announces a change
-  // of the locale settings.
-  void Initialize();
+  ~TApplication() override;
 
   // Creates a form owned by the application; the first one created is the main form.
   template <class TFormClass>
@@ -39,12 +41,13 @@ class TApplication {
   // Shows the main form and runs the message loop until the main form has closed. Returns the
   // program's exit code.
   int Run();
+  // Ends the message loop with the exit code.
+  void Terminate(int ExitCode = 0);
 
   // The title of the error box and of the application, derived from the executable's name.
   const std::string& Title() const noexcept { return title_; }
-  // The icon of the application's windows, from a resource path such as ":/icons/app.png".
-  void SetIcon(std::string_view ResourcePath);
-  // The desktop entry that describes the program, such as "org.example.App".
+  // The desktop entry that describes the program, such as "org.example.App", where the platform
+  // has one.
   void SetDesktopFileName(std::string_view Name);
 
   // The error box: the message by the full-stop rule, the stop icon, one OK button, the
@@ -57,14 +60,17 @@ class TApplication {
   // session allows interaction. Returns false when the answer refuses, and the session end must be
   // cancelled; on true the main form's close that follows does not ask again.
   bool QueryEndSession(bool InteractionAllowed);
+  // The session end agreed to was cancelled after all: the next close asks again.
+  void EndSessionCancelled();
+
+  // The system announced a change of its settings (the user's locale among them).
+  TNotifyEvent OnSettingChange;
 
  private:
   void AddForm(std::unique_ptr<TForm> Form);
-  friend class TFormWindow;
-  void FormClosed(TForm& Form);
+  void SettingChanged();
 
-  struct TImpl;
-  std::unique_ptr<TImpl> impl_;
+  std::unique_ptr<native::TNativeApplication> native_;
   std::string title_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* main_form_ = nullptr;
@@ -72,16 +78,5 @@ class TApplication {
 
 // The application object while one exists, else null.
 TApplication* Application() noexcept;
-
-// Runs an event handler; an error that escapes it is shown in the error box and goes no further,
-// so no error ever unwinds through the toolkit's own frames.
-template <class THandler>
-void RunGuarded(THandler&& Handler) noexcept {
-  try {
-    std::forward<THandler>(Handler)();
-  } catch (...) {
-    if (TApplication* application = Application()) application->HandleException(std::current_exception());
-  }
-}
 
 }  // namespace toolkit

@@ -1,38 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Modal message dialogs: the confirmation dialog a program asks with MessageDlg, and the error box
 // the application shows for an error that escapes an event handler. While a dialog is up, the
-// program's windows take no input. Names no Qt type.
+// program's windows take no input. Names no platform type.
 #pragma once
 
 #include <cstddef>
 #include <initializer_list>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/toolkit/types.h"
+
 namespace toolkit {
-
-// The dialog's type brings its title and icon.
-enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
-enum class TMsgDlgBtn { mbOK, mbCancel };
-enum class TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
-enum class TDialogIcon { Warning, Stop, Information, Question };
-
-// A dialog as it is shown: title, icon, text, and buttons from left to right. The first button is
-// the default and has the focus; Esc and the close box answer EscapeResult.
-struct TDialogRequest {
-  std::string Title;
-  TDialogIcon Icon = TDialogIcon::Information;
-  std::string Text;
-  std::vector<TMsgDlgBtn> Buttons;
-  TModalResult EscapeResult = TModalResult::mrCancel;
-
-  friend bool operator==(const TDialogRequest&, const TDialogRequest&) = default;
-};
-
-// The caption a button shows, and the result it gives.
-std::string_view ButtonCaption(TMsgDlgBtn Button) noexcept;
-TModalResult ButtonResult(TMsgDlgBtn Button) noexcept;
 
 // The request MessageDlg shows: the type's title and icon, Msg as the text, the buttons in the
 // order OK, Cancel; Esc answers Cancel when there is a Cancel button and OK otherwise.
@@ -42,6 +21,10 @@ TDialogRequest MessageDlgRequest(std::string_view Msg, TMsgDlgType DlgType,
 // Shows the message dialog, centred on the screen, and returns the button chosen.
 TModalResult MessageDlg(std::string_view Msg, TMsgDlgType DlgType,
                         std::initializer_list<TMsgDlgBtn> Buttons);
+
+// The request for the error box: the message by the full-stop rule, the stop icon, one OK button,
+// the given title, drawn by the system.
+TDialogRequest ErrorBoxRequest(std::string_view Title, std::string_view Message);
 
 // Shows a request modally, centred on the screen, and returns the answer; afterwards the focus is
 // back on the control that had it. Used by MessageDlg and the error box.

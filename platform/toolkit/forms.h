@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Forms and their controls: a window holding labels, single-line edit boxes and push buttons at
-// fixed pixel positions, with click and close-query events. Names no Qt type; the native widgets
-// behind these objects are reached through qt_widgets.h.
+// fixed pixel positions, with click, close-query and close events. Names no platform type: the
+// native window and controls behind these objects belong to the backend (native.h).
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -12,36 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/toolkit/types.h"
+
 namespace toolkit {
 
+namespace native {
+class TNativeControl;
+class TNativeForm;
+}  // namespace native
+
 class TForm;
-struct TNative;
-
-class TObject {
- public:
-  virtual ~TObject() = default;
-};
-
-// Event handlers. Every call of one runs guarded: an error that escapes it is shown in the
-// application's error box and goes no further.
-using TNotifyEvent = std::function<void(TObject& Sender)>;
-using TCloseQueryEvent = std::function<void(TObject& Sender, bool& CanClose)>;
-
-// A font requested by family name and character height in pixels at 96 dots per inch. A family
-// the system lacks falls back to a similar one.
-struct TFont {
-  std::string Name;
-  int Height = 0;
-  bool Bold = false;
-};
-
-// A rectangle in pixels: a control's in its window's client area, a window's on the screen.
-struct TBounds {
-  int Left = 0;
-  int Top = 0;
-  int Width = 0;
-  int Height = 0;
-};
 
 class TControl : public TObject {
  public:
@@ -64,17 +43,20 @@ class TControl : public TObject {
   void SetAccessibleName(std::string_view Name);
   void SetAccessibleDescription(std::string_view Description);
 
-  TNative& Native() const noexcept { return *native_; }
+  native::TNativeControl& Native() const noexcept { return *native_; }
 
  protected:
-  TControl(std::string Name, std::unique_ptr<TNative> Native);
-  // Fits the control to its caption after a change of bounds or font; nothing by default.
+  TControl(TForm& Owner, std::string Name, std::unique_ptr<native::TNativeControl> Native);
+  // Fits the control to its caption once its window is placed; nothing by default.
   virtual void AdjustSize() {}
+  // Asks the window to fit the control again after a change, once the window is placed.
+  void Refit();
 
  private:
   friend class TForm;
+  TForm& owner_;
   std::string name_;
-  std::unique_ptr<TNative> native_;
+  std::unique_ptr<native::TNativeControl> native_;
   TBounds requested_;
   std::optional<TFont> font_;
 };
@@ -83,32 +65,29 @@ class TControl : public TObject {
 // the last visible character (trailing spaces may be cut).
 class TLabel final : public TControl {
  public:
+  TLabel(TForm& Owner, std::string Name);
   std::string Caption() const;
   void SetCaption(std::string_view Caption);
   // The control the label names: a screen reader reads the label as that control's label.
   void SetFocusControl(TControl& Control);
 
  private:
-  friend class TForm;
-  TLabel(TForm& Owner, std::string Name);
   void AdjustSize() override;
 };
 
 // A single-line edit box with no length limit.
 class TEdit final : public TControl {
  public:
+  TEdit(TForm& Owner, std::string Name);
   std::string Text() const;
   void SetText(std::string_view Text);
-
- private:
-  friend class TForm;
-  TEdit(TForm& Owner, std::string Name);
 };
 
 // A push button. A click, Enter or Space while it has the focus presses it. It is never the
 // window's default or cancel button.
 class TButton final : public TControl {
  public:
+  TButton(TForm& Owner, std::string Name);
   std::string Caption() const;
   void SetCaption(std::string_view Caption);
   // Presses the button as a click does.
@@ -117,13 +96,13 @@ class TButton final : public TControl {
   TNotifyEvent OnClick;
 
  private:
-  friend class TForm;
-  TButton(TForm& Owner, std::string Name);
+  void Pressed();
 };
 
 // A top-level window. Its controls sit in a client area that scrolls when the window is smaller
 // than the controls' extent. Every close request (Close(), the close box, Alt+F4, the system
-// menu, the session ending) asks OnCloseQuery first and closes only when CanClose stays true.
+// menu, the session ending) asks OnCloseQuery first and closes only when CanClose stays true;
+// OnClose follows once the window has closed.
 class TForm : public TObject {
  public:
   TForm();
@@ -135,16 +114,17 @@ class TForm : public TObject {
   void SetCaption(std::string_view Caption);
   // Screen position and outer size, frame and title bar included.
   void SetBounds(const TBounds& Outer);
-  const TBounds& DesignedBounds() const noexcept { return outer_; }
   // The window's font, used by every control without a font of its own.
   const TFont& Font() const noexcept { return font_; }
   void SetFont(const TFont& Font);
 
+  // Creates a control of the form, which owns it.
   template <class TControlClass>
   TControlClass* CreateControl(std::string Name) {
-    auto* control = new TControlClass(*this, std::move(Name));
-    Adopt(std::unique_ptr<TControl>(control));
-    return control;
+    auto control = std::make_unique<TControlClass>(*this, std::move(Name));
+    TControlClass* result = control.get();
+    Adopt(std::move(control));
+    return result;
   }
   const std::vector<std::unique_ptr<TControl>>& Controls() const noexcept { return controls_; }
 
@@ -158,12 +138,17 @@ class TForm : public TObject {
   // The close request, as the close box makes it. Returns whether the window closed.
   bool Close();
   // Asks OnCloseQuery ahead of a close that is coming (the session ending), or with MayAsk false
-  // takes the close as agreed unasked. Once agreed, the close that follows does not ask again.
+  // takes the close as agreed unasked. Once agreed, the close that follows does not ask again,
+  // until ForgetCloseAgreement.
   bool ConfirmClose(bool MayAsk = true);
+  // The close agreed by ConfirmClose did not come (the session end was cancelled): the next
+  // close request asks again.
+  void ForgetCloseAgreement() noexcept { close_confirmed_ = false; }
 
   TCloseQueryEvent OnCloseQuery;
+  TNotifyEvent OnClose;
 
-  TNative& Native() const noexcept { return *native_; }
+  native::TNativeForm& Native() const noexcept { return *native_; }
 
  protected:
   // Fits the window to this screen once its controls are in place: the window's font is scaled by
@@ -173,17 +158,22 @@ class TForm : public TObject {
   void ScaleForScreen(int DesignTextHeight);
 
  private:
-  friend class TFormWindow;
+  friend class TControl;
   void Adopt(std::unique_ptr<TControl> Control);
   bool QueryClose();
+  void Closed();
+  // Labels are fitted to their captions once, when the window is first shown (so each is measured
+  // once, at the size it will have), and again on every change after that.
+  void Refit(TControl& Control);
   void UpdateClientExtent();
 
-  TBounds outer_;
   TFont font_;
+  bool placed_ = false;
   bool close_confirmed_ = false;
   bool querying_ = false;
-  std::vector<std::unique_ptr<TControl>> controls_;
-  std::unique_ptr<TNative> native_;  // declared last: the window goes before its controls' objects
+  TControl* active_control_ = nullptr;
+  std::unique_ptr<native::TNativeForm> native_;
+  std::vector<std::unique_ptr<TControl>> controls_;  // declared last: the controls go first
 };
 
 // Win32's MulDiv: a * b / c rounded to the nearest whole number, halves away from zero.

@@ -1,20 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include "platform/toolkit/text_rules.h"
 
-#include <QChar>
-#include <QString>
+#include "platform/toolkit/native.h"
 
 namespace toolkit {
 
 std::string ApplicationTitle(std::string_view ExecutablePath) {
   std::string_view name = ExecutablePath;
-  if (const auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+#ifdef _WIN32
+  constexpr std::string_view kFolderSeparators = "\\/";
+#else
+  constexpr std::string_view kFolderSeparators = "/";
+#endif
+  if (const auto slash = name.find_last_of(kFolderSeparators); slash != std::string_view::npos)
+    name.remove_prefix(slash + 1);
   if (const auto dot = name.find('.'); dot != std::string_view::npos) name = name.substr(0, dot);
+  if (name.empty()) return {};
 
-  // Work on code points so a non-ASCII first character stays whole and the rest lower-case fully.
-  std::u32string chars = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toStdU32String();
-  for (std::size_t i = 1; i < chars.size(); ++i) chars[i] = QChar::toLower(chars[i]);
-  return QString::fromStdU32String(chars).toStdString();
+  // The first character stays as it is, whole however many bytes it takes in UTF-8.
+  std::size_t first = 1;
+  while (first < name.size() && (static_cast<unsigned char>(name[first]) & 0xC0) == 0x80) ++first;
+  return std::string(name.substr(0, first)) + native::LowerCase(name.substr(first));
 }
 
 std::string ErrorBoxText(std::string_view Message) {

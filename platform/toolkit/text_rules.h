@@ -9,7 +9,8 @@
 namespace toolkit {
 
 // The executable's file name without its folder and without everything from its first "." on,
-// every character after the first lower-cased: "/opt/RATING.V2.EXE" gives "Rating". UTF-8.
+// every character after the first lower-cased by the platform's rules: "/opt/RATING.V2.EXE" gives
+// "Rating". UTF-8; on Windows "\\" separates folders too.
 std::string ApplicationTitle(std::string_view ExecutablePath);
 
 // The message with a "." appended, unless it is empty or its last character's code is at most

@@ -17,7 +17,7 @@
 
 namespace {
 
-using toolkit::BuildMessageDialog;
+using toolkit::qt::BuildMessageDialog;
 using toolkit::TDialogIcon;
 using toolkit::TDialogRequest;
 using toolkit::TModalResult;
@@ -34,7 +34,7 @@ TDialogRequest Confirmation() {
 
 TDialogRequest ErrorBox() {
   return {"pumprate", TDialogIcon::Stop, "'abc' is not a valid floating point value.", {TMsgDlgBtn::mbOK},
-          TModalResult::mrOk};
+          TModalResult::mrOk, toolkit::TDialogStyle::SystemBox};
 }
 
 QPushButton* ButtonWithCaption(const QDialog& dialog, const QString& caption) {
@@ -65,7 +65,8 @@ class TGnomeOrderStyle final : public QProxyStyle {
 
 TEST_F(MessageDialog, ConfirmationRequestHasTheConfirmTitleQuestionIconAndOkThenCancel) {
   EXPECT_EQ(Confirmation(), (TDialogRequest{"Confirm", TDialogIcon::Question, "确实要退出程序吗？",
-                                            {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}, TModalResult::mrCancel}));
+                                            {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}, TModalResult::mrCancel,
+                                            toolkit::TDialogStyle::Toolkit}));
 }
 
 TEST_F(MessageDialog, ShowsOkLeftOfCancelDefaultAndFocusedOnEveryTheme) {

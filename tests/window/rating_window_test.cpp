@@ -31,10 +31,12 @@ using toolkit::testing::TDialogScript;
 using window_test::Widget;
 
 const TDialogRequest kConfirmation = {"Confirm", TDialogIcon::Question, "确实要退出程序吗？",
-                                      {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}, TModalResult::mrCancel};
+                                      {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}, TModalResult::mrCancel,
+                                      toolkit::TDialogStyle::Toolkit};
 
 TDialogRequest ErrorBox(const std::string& text) {
-  return {"rating_window_tests", TDialogIcon::Stop, text, {TMsgDlgBtn::mbOK}, TModalResult::mrOk};
+  return {"rating_window_tests", TDialogIcon::Stop, text, {TMsgDlgBtn::mbOK}, TModalResult::mrOk,
+          toolkit::TDialogStyle::SystemBox};
 }
 
 class RatingWindow : public window_test::ApplicationTest {
@@ -50,7 +52,7 @@ class RatingWindow : public window_test::ApplicationTest {
   }
 
   TForm1& Form() { return *form_; }
-  QWidget* Window() { return toolkit::NativeWindow(Form()); }
+  QWidget* Window() { return window_test::NativeWindow(Form()); }
   static QLineEdit* Edit(toolkit::TEdit* edit) { return Widget<QLineEdit>(edit); }
   static QPushButton* Button(toolkit::TButton* button) { return Widget<QPushButton>(button); }
   static QWidget* Focused() { return QApplication::focusWidget(); }
@@ -133,7 +135,7 @@ QString CaptionOf(const QWidget* widget) {
 }
 
 TEST_F(RatingWindow, ControlsStandAsDrawnWithTheirCaptionsAndFonts) {
-  const QList<QWidget*> widgets = toolkit::NativeWindow(Form())->Client()->findChildren<QWidget*>(
+  const QList<QWidget*> widgets = window_test::NativeWindow(Form())->Client()->findChildren<QWidget*>(
       QString(), Qt::FindDirectChildrenOnly);
   ASSERT_EQ(widgets.size(), 19);
   for (int i = 0; i < 19; ++i) {
@@ -184,7 +186,7 @@ TEST_F(RatingWindow, WindowIsForm1At421And248WithTheDrawnOuterSizeOnButtonFace) 
   EXPECT_EQ(Window()->frameGeometry(), QRect(421, 248, 370, 469));
   EXPECT_EQ(Window()->font().family(), "MS Sans Serif");
   EXPECT_EQ(Window()->font().pixelSize(), Scaled(13));
-  auto* window = toolkit::NativeWindow(Form());
+  auto* window = window_test::NativeWindow(Form());
   for (QWidget* surface : {static_cast<QWidget*>(window), window->ScrollArea()->viewport(), window->Client()}) {
     EXPECT_EQ(surface->backgroundRole(), QPalette::Button) << surface->objectName().toStdString();
     EXPECT_TRUE(surface->autoFillBackground());
@@ -192,7 +194,7 @@ TEST_F(RatingWindow, WindowIsForm1At421And248WithTheDrawnOuterSizeOnButtonFace) 
 }
 
 TEST_F(RatingWindow, EveryCaptionIsVisibleUpToItsLastCharacter) {
-  for (const QLabel* label : toolkit::NativeWindow(Form())->Client()->findChildren<QLabel*>()) {
+  for (const QLabel* label : window_test::NativeWindow(Form())->Client()->findChildren<QLabel*>()) {
     SCOPED_TRACE(label->objectName().toStdString());
     const QString visible = WithoutTrailingSpaces(label->text());
     EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(visible), label->width());
@@ -203,7 +205,7 @@ TEST_F(RatingWindow, EveryCaptionIsVisibleUpToItsLastCharacter) {
 }
 
 TEST_F(RatingWindow, ScrollBarsAppearOnlyWhenTheClientAreaIsSmallerThanTheControls) {
-  auto* window = toolkit::NativeWindow(Form());
+  auto* window = window_test::NativeWindow(Form());
   QScrollArea* scroll = window->ScrollArea();
   QRect extent;
   for (QWidget* child : window->Client()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
@@ -408,6 +410,8 @@ TEST_F(RatingWindow, ALocaleChangeIsReadAtTheNextCalculation) {
     saved ? ::setenv("LC_ALL", restore.c_str(), 1) : ::unsetenv("LC_ALL");
     GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/deps.sh test makes it)";
   }
+  // As the program does: the separator is read again whenever the settings change.
+  App().OnSettingChange = [](toolkit::TObject&) { rtl::ReadLocaleDecimalSeparator(); };
   Type("12,5", "20", "2900");
   QEvent change(QEvent::LocaleChange);
   QCoreApplication::sendEvent(qApp, &change);
@@ -433,7 +437,7 @@ const CloseRequest kCloseRequests[] = {
      [](TForm1& f) {
        // The window manager sends all three to the window as one close request.
        QCloseEvent request;
-       QCoreApplication::sendEvent(toolkit::NativeWindow(f)->windowHandle(), &request);
+       QCoreApplication::sendEvent(window_test::NativeWindow(f)->windowHandle(), &request);
      }},
     {"Button2Click", [](TForm1& f) { f.Button2Click(*f.Button2); }},
 };
@@ -486,7 +490,7 @@ TEST_F(RatingWindow, BoxesAndButtonsCarryTheirAccessibleNamesAndLabels) {
   };
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.Control->Name());
-    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(toolkit::NativeWidget(*e.Control));
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(window_test::NativeWidget(*e.Control));
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->text(QAccessible::Name), QString::fromUtf8(e.Name));
     EXPECT_EQ(control->text(QAccessible::Description), QString::fromUtf8(e.Description));
@@ -494,7 +498,7 @@ TEST_F(RatingWindow, BoxesAndButtonsCarryTheirAccessibleNamesAndLabels) {
       EXPECT_EQ(control->role(), QAccessible::EditableText);
       bool labelled = false;
       for (const auto& [other, relation] : control->relations(QAccessible::Label))
-        labelled = labelled || other->object() == toolkit::NativeWidget(*e.Label);
+        labelled = labelled || other->object() == window_test::NativeWidget(*e.Label);
       EXPECT_TRUE(labelled);
     } else {
       EXPECT_EQ(control->role(), QAccessible::Button);
@@ -542,14 +546,14 @@ TEST_F(RatingApplication, CancelKeepsTheValuesAndOkEndsTheProgramWithExitCodeZer
   TDialogScript answers({TModalResult::mrCancel, TModalResult::mrOk});
   bool kept = false;
   const int exit_code = RunWith([&](TForm1& form) {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(toolkit::NativeWindow(form)));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_test::NativeWindow(form)));
     QTest::keyClicks(Widget<QLineEdit>(form.Edit1), "50");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClicks(QApplication::focusWidget(), "20");
     QTest::mouseClick(Widget<QPushButton>(form.Button2), Qt::LeftButton);  // Cancel
     kept = form.Visible() && form.Edit1->Text() == "50" && form.Edit2->Text() == "20";
     QCloseEvent close_box;
-    QCoreApplication::sendEvent(toolkit::NativeWindow(form)->windowHandle(), &close_box);  // OK
+    QCoreApplication::sendEvent(window_test::NativeWindow(form)->windowHandle(), &close_box);  // OK
   });
   EXPECT_EQ(exit_code, 0);
   EXPECT_TRUE(kept);
@@ -580,8 +584,25 @@ TEST_F(RatingApplication, AnAcceptedLogOffDoesNotAskAgainWhenTheSessionQuitsTheP
 TEST_F(RatingApplication, AnAcceptedLogOffDoesNotAskAgainWhenTheSessionClosesTheWindow) {
   ExpectAcceptedLogOffEndsUnaskedWhen([](TForm1& form) {
     QCloseEvent request;
-    QCoreApplication::sendEvent(toolkit::NativeWindow(form)->windowHandle(), &request);
+    QCoreApplication::sendEvent(window_test::NativeWindow(form)->windowHandle(), &request);
   });
+}
+
+TEST_F(RatingApplication, ALogOffCancelledAfterTheAgreementAsksAgainOnTheNextClose) {
+  TDialogScript answers({TModalResult::mrOk, TModalResult::mrCancel, TModalResult::mrOk});
+  bool session_may_end = false;
+  bool still_open = false;
+  const int exit_code = RunWith([&](TForm1& form) {
+    session_may_end = App().QueryEndSession(true);  // OK
+    App().EndSessionCancelled();                     // another program refused the log-off
+    form.Close();                                    // asks again: Cancel
+    still_open = form.Visible();
+    form.Close();                                    // OK
+  });
+  EXPECT_TRUE(session_may_end);
+  EXPECT_TRUE(still_open);
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(answers.Shown(), (std::vector<TDialogRequest>{kConfirmation, kConfirmation, kConfirmation}));
 }
 
 TEST_F(RatingApplication, ALogOffThatAllowsNoQuestionEndsTheProgramUnasked) {

@@ -54,7 +54,8 @@ class Toolkit : public window_test::ApplicationTest {
   void ClickButton() { QTest::mouseClick(Widget<QPushButton>(Form().Button), Qt::LeftButton); }
 
   TDialogRequest ErrorBox(const std::string& text) {
-    return {App().Title(), TDialogIcon::Stop, text, {TMsgDlgBtn::mbOK}, TModalResult::mrOk};
+    return {App().Title(), TDialogIcon::Stop, text, {TMsgDlgBtn::mbOK}, TModalResult::mrOk,
+            toolkit::TDialogStyle::SystemBox};
   }
 
  private:
@@ -114,7 +115,7 @@ TEST_F(Toolkit, CloseRequestsAskTheCloseQueryEveryTimeUntilItAgrees) {
   EXPECT_FALSE(Form().Close());
   // The window manager's close box reaches the window as a close event on its native window.
   QCloseEvent close_box;
-  QCoreApplication::sendEvent(toolkit::NativeWindow(Form())->windowHandle(), &close_box);
+  QCoreApplication::sendEvent(window_test::NativeWindow(Form())->windowHandle(), &close_box);
   EXPECT_FALSE(close_box.isAccepted());
   EXPECT_EQ(asked, 2);
   EXPECT_TRUE(Form().Visible());

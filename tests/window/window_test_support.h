@@ -15,9 +15,17 @@
 
 #include "platform/runtime/float_text.h"
 #include "platform/toolkit/application.h"
-#include "platform/toolkit/qt_widgets.h"
+#include "platform/toolkit/qt/qt_widgets.h"
 
 namespace window_test {
+
+// The Qt widgets behind the toolkit's objects.
+inline toolkit::qt::TFormWindow* NativeWindow(const toolkit::TForm& Form) {
+  return static_cast<toolkit::qt::TQtForm&>(Form.Native()).Window();
+}
+inline QWidget* NativeWidget(const toolkit::TControl& Control) {
+  return static_cast<toolkit::qt::TQtControl&>(Control.Native()).Widget();
+}
 
 // Every test gets its own application object, as the program has, with "." as the decimal
 // separator whatever the machine's locale.
@@ -34,7 +42,7 @@ class ApplicationTest : public ::testing::Test {
   // Shows the form and waits until its window is the active one, as it is after start-up.
   static void ShowActive(toolkit::TForm& form) {
     form.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(toolkit::NativeWindow(form)));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(NativeWindow(form)));
   }
 
  private:
@@ -60,7 +68,7 @@ inline void WhenModalIsUp(std::function<void(QWidget*)> Act) {
 
 template <class TWidget>
 TWidget* Widget(const toolkit::TControl* control) {
-  return qobject_cast<TWidget*>(toolkit::NativeWidget(*control));
+  return qobject_cast<TWidget*>(NativeWidget(*control));
 }
 
 }  // namespace window_test

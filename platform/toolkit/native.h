@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+// What the toolkit asks of a backend: the native window, controls, message loop and dialogs
+// behind the face's objects. The face (forms, dialogs, application) keeps every rule that is the
+// same on all platforms and calls through these interfaces for the rest; each backend (qt/,
+// win32/) implements them once. A backend includes only this header and types.h of the face, and
+// reports what happens on its side (a click, a close request, the session ending) through the
+// callbacks it was given, so it never calls back into the face's classes.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/toolkit/types.h"
+
+namespace toolkit::native {
+
+// A label, edit box or button inside a form's client area.
+class TNativeControl {
+ public:
+  virtual ~TNativeControl() = default;
+
+  // Bounds in the client area, as the control stands now.
+  virtual TBounds Bounds() const = 0;
+  virtual void SetBounds(const TBounds& Bounds) = 0;
+  virtual void SetFont(const TFont& Font) = 0;
+  // A label's or button's caption, an edit box's text; UTF-8.
+  virtual std::string Text() const = 0;
+  virtual void SetText(std::string_view Text) = 0;
+  // The width in pixels of Text drawn in the control's font.
+  virtual int TextWidth(std::string_view Text) const = 0;
+  virtual bool Focused() const = 0;
+  virtual void SetFocus() = 0;
+  virtual void SetAccessibleName(std::string_view Name) = 0;
+  virtual void SetAccessibleDescription(std::string_view Description) = 0;
+  // A label: the control it names, for the mnemonic and for screen readers.
+  virtual void SetLabelFor(TNativeControl& Control) = 0;
+  // A button: presses it as a click does.
+  virtual void Click() = 0;
+};
+
+// What a form's window reports. CloseQuery is asked on every close request (the close box,
+// Alt+F4, the system menu, the task bar, RequestClose) and refuses the close by returning false;
+// Closed follows once the window has closed.
+struct TFormEvents {
+  std::function<bool()> CloseQuery;
+  std::function<void()> Closed;
+};
+
+// A top-level window with a client area that scrolls when the window is smaller than the extent
+// given by SetClientExtent.
+class TNativeForm {
+ public:
+  virtual ~TNativeForm() = default;
+
+  virtual std::unique_ptr<TNativeControl> CreateLabel(std::string_view Name) = 0;
+  virtual std::unique_ptr<TNativeControl> CreateEdit(std::string_view Name) = 0;
+  // Pressed runs when the button is pressed by a click, Enter or Space while it has the focus.
+  virtual std::unique_ptr<TNativeControl> CreateButton(std::string_view Name, std::function<void()> Pressed) = 0;
+
+  virtual std::string Caption() const = 0;
+  virtual void SetCaption(std::string_view Caption) = 0;
+  // Screen position and outer size, frame and title bar included.
+  virtual void SetBounds(const TBounds& Outer) = 0;
+  virtual void SetFont(const TFont& Font) = 0;
+  // The dots per inch of the screen the window is on, and the height of a line of text in Font
+  // there.
+  virtual int ScreenDpi() const = 0;
+  virtual int LineHeight(const TFont& Font) const = 0;
+  // The size of the area the controls take; scroll bars appear when the client area is smaller.
+  virtual void SetClientExtent(int Width, int Height) = 0;
+  // Tab and Shift+Tab move through exactly these controls, in this order.
+  virtual void SetTabOrder(std::span<TNativeControl* const> Order) = 0;
+
+  virtual void Show() = 0;
+  virtual bool Visible() const = 0;
+  // The close request the close box makes: asks CloseQuery and closes on its agreement. Returns
+  // whether the window closed.
+  virtual bool RequestClose() = 0;
+};
+
+std::unique_ptr<TNativeForm> CreateForm(TFormEvents Events);
+
+// What the platform reports to the application.
+struct TApplicationEvents {
+  // The session is about to end. Returns false to refuse it; InteractionAllowed false means no
+  // question may be asked.
+  std::function<bool(bool InteractionAllowed)> QueryEndSession;
+  // A session end that was agreed to did not happen after all (another program refused it).
+  std::function<void()> EndSessionCancelled;
+  // The system's settings changed (the locale among them).
+  std::function<void()> SettingChange;
+  // An error reached the message loop past every guarded handler.
+  std::function<void(std::exception_ptr Error)> UnhandledError;
+};
+
+// The platform's application: its message loop and what is the same for all its windows.
+class TNativeApplication {
+ public:
+  virtual ~TNativeApplication() = default;
+
+  // The title the platform shows for the application as a whole (the task-bar button on
+  // Windows).
+  virtual void SetTitle(std::string_view Title) = 0;
+  // The desktop entry that describes the program, such as "org.example.App", where the platform
+  // has one.
+  virtual void SetDesktopFileName(std::string_view Name) = 0;
+  // Runs the message loop until Terminate; returns the exit code.
+  virtual int Run() = 0;
+  virtual void Terminate(int ExitCode) = 0;
+};
+
+// One at a time. argc and argv must outlive it. The application's icon is the program's own: on
+// Windows the executable's first icon resource, with Qt the resource ":/icons/application.png".
+std::unique_ptr<TNativeApplication> CreateApplication(int& argc, char** argv, TApplicationEvents Events);
+
+// The path of the running executable, UTF-8.
+std::string ExecutablePath();
+// Text with every character lower-cased by the platform's rules, UTF-8.
+std::string LowerCase(std::string_view Text);
+
+// Shows the dialog modally, centred on the screen, with the program's windows disabled while it is
+// up, and returns the answer (the escape answer when it was closed otherwise); afterwards the
+// focus is back on the control that had it.
+TModalResult ShowDialog(const TDialogRequest& Request);
+
+}  // namespace toolkit::native

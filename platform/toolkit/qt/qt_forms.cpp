@@ -1,0 +1,284 @@
+// SPDX-License-Identifier: MIT
+// Forms and controls on Qt Widgets: a main window with a scroll area around the client area, and
+// QLabel, QLineEdit and QPushButton as the controls.
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QWindow>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "platform/toolkit/qt/qt_widgets.h"
+
+namespace toolkit::qt {
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont QtFont(const TFont& font) {
+  QFont result(Utf8(font.Name));
+  result.setStyleHint(QFont::SansSerif);
+  result.setPixelSize(std::max(1, font.Height));
+  result.setBold(font.Bold);
+  return result;
+}
+
+namespace {
+
+// Watches a window from when it is first shown until the window manager's frame around it is
+// known, then reports the frame once. Some managers set the frame's extents after the window is
+// first exposed, so moves and resizes are watched too. Where no frame ever comes (no window
+// manager, the offscreen platform), it reports zero margins at the first exposure.
+class TFrameWatch final : public QObject {
+ public:
+  TFrameWatch(QWidget* window, std::function<void(QMargins)> placed)
+      : QObject(window), window_(window), placed_(std::move(placed)) {
+    window_->installEventFilter(this);
+    WatchHandle();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Show) {
+      WatchHandle();
+    } else if (watched == handle_ && placed_) {
+      const QEvent::Type type = event->type();
+      if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) {
+        const QMargins frame = handle_->frameMargins();
+        if (!frame.isNull()) {
+          Report(frame);
+        } else if (type == QEvent::Expose && handle_->isExposed() && !exposed_) {
+          exposed_ = true;
+          placed_(frame);  // for now; reported again once a frame turns up
+        }
+      }
+    }
+    return false;
+  }
+
+ private:
+  void WatchHandle() {
+    QWindow* handle = window_->windowHandle();
+    if (handle == nullptr || handle == handle_) return;
+    handle_ = handle;
+    handle_->installEventFilter(this);
+  }
+
+  void Report(QMargins frame) {
+    auto placed = std::move(placed_);
+    placed_ = nullptr;
+    handle_->removeEventFilter(this);
+    window_->removeEventFilter(this);
+    deleteLater();
+    placed(frame);
+  }
+
+  QWidget* window_;
+  QPointer<QWindow> handle_;
+  std::function<void(QMargins)> placed_;
+  bool exposed_ = false;
+};
+
+class TNativeLabel final : public QLabel {
+ public:
+  explicit TNativeLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWordWrap(false);
+  }
+};
+
+class TNativeEdit final : public QLineEdit {
+ public:
+  explicit TNativeEdit(QWidget* parent) : QLineEdit(parent) { setMaxLength(INT_MAX); }
+};
+
+class TNativeButton final : public QPushButton {
+ public:
+  explicit TNativeButton(QWidget* parent) : QPushButton(parent) {
+    // Outside a dialog Qt presses a focused button on Enter only when it is auto-default; as
+    // this window is no dialog, that makes no button the window's default.
+    setAutoDefault(true);
+  }
+};
+
+template <class TWidget>
+std::unique_ptr<native::TNativeControl> Control(TWidget* widget, std::string_view name) {
+  widget->setObjectName(Utf8(name));
+  widget->show();
+  return std::make_unique<TQtControl>(widget);
+}
+
+}  // namespace
+
+void WhenFramed(QWidget* Window, std::function<void(QMargins Frame)> Placed) {
+  new TFrameWatch(Window, std::move(Placed));
+}
+
+// ---- TQtControl ------------------------------------------------------------------------------
+
+TQtControl::~TQtControl() { delete widget_.data(); }
+
+TBounds TQtControl::Bounds() const {
+  const QRect r = widget_->geometry();
+  return {r.x(), r.y(), r.width(), r.height()};
+}
+
+void TQtControl::SetBounds(const TBounds& Bounds) {
+  widget_->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height);
+}
+
+void TQtControl::SetFont(const TFont& Font) { widget_->setFont(QtFont(Font)); }
+
+std::string TQtControl::Text() const {
+  if (auto* label = qobject_cast<QLabel*>(widget_)) return label->text().toStdString();
+  if (auto* edit = qobject_cast<QLineEdit*>(widget_)) return edit->text().toStdString();
+  if (auto* button = qobject_cast<QPushButton*>(widget_)) return button->text().toStdString();
+  return {};
+}
+
+void TQtControl::SetText(std::string_view Text) {
+  if (auto* label = qobject_cast<QLabel*>(widget_)) {
+    label->setText(Utf8(Text));
+  } else if (auto* edit = qobject_cast<QLineEdit*>(widget_)) {
+    edit->setText(Utf8(Text));
+    // A text longer than the box shows its beginning; the rest is reached by moving the caret.
+    edit->setCursorPosition(0);
+  } else if (auto* button = qobject_cast<QPushButton*>(widget_)) {
+    button->setText(Utf8(Text));
+  }
+}
+
+int TQtControl::TextWidth(std::string_view Text) const {
+  return static_cast<int>(std::ceil(QFontMetricsF(widget_->font()).horizontalAdvance(Utf8(Text))));
+}
+
+bool TQtControl::Focused() const { return widget_->hasFocus(); }
+
+void TQtControl::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
+
+void TQtControl::SetAccessibleName(std::string_view Name) { widget_->setAccessibleName(Utf8(Name)); }
+
+void TQtControl::SetAccessibleDescription(std::string_view Description) {
+  widget_->setAccessibleDescription(Utf8(Description));
+}
+
+void TQtControl::SetLabelFor(TNativeControl& Control) {
+  if (auto* label = qobject_cast<QLabel*>(widget_)) label->setBuddy(static_cast<TQtControl&>(Control).Widget());
+}
+
+void TQtControl::Click() {
+  if (auto* button = qobject_cast<QPushButton*>(widget_)) button->click();
+}
+
+// ---- TFormWindow -----------------------------------------------------------------------------
+
+TFormWindow::TFormWindow(native::TFormEvents Events) : events_(std::move(Events)) {
+  // The window and its client area show the button-face colour, as dialogs and panels do.
+  setBackgroundRole(QPalette::Button);
+  setAutoFillBackground(true);
+
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("ScrollArea"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  scroll_->setWidgetResizable(false);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll_->viewport()->setBackgroundRole(QPalette::Button);
+  scroll_->viewport()->setAutoFillBackground(true);
+
+  client_ = new QWidget;
+  client_->setObjectName(QStringLiteral("Client"));
+  client_->setBackgroundRole(QPalette::Button);
+  scroll_->setWidget(client_);
+  setCentralWidget(scroll_);
+}
+
+void TFormWindow::closeEvent(QCloseEvent* event) {
+  if (events_.CloseQuery && !events_.CloseQuery()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  if (events_.Closed) events_.Closed();
+}
+
+// ---- TQtForm ---------------------------------------------------------------------------------
+
+TQtForm::TQtForm(native::TFormEvents Events) : window_(std::make_unique<TFormWindow>(std::move(Events))) {
+  // Until the window manager's frame is known the outer size is taken as the client size; once it
+  // is known the client area shrinks so that frame and client make the designed outer size, and
+  // the window goes back to its designed place in case the manager moved the larger one to fit.
+  TFormWindow* window = window_.get();
+  WhenFramed(window, [this, window](QMargins frame) {
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    window->resize(std::max(1, outer_.Width - frame.left() - frame.right()),
+                   std::max(1, outer_.Height - frame.top() - frame.bottom()));
+    window->move(outer_.Left, outer_.Top);
+  });
+}
+
+TQtForm::~TQtForm() = default;
+
+std::unique_ptr<native::TNativeControl> TQtForm::CreateLabel(std::string_view Name) {
+  return Control(new TNativeLabel(window_->Client()), Name);
+}
+
+std::unique_ptr<native::TNativeControl> TQtForm::CreateEdit(std::string_view Name) {
+  return Control(new TNativeEdit(window_->Client()), Name);
+}
+
+std::unique_ptr<native::TNativeControl> TQtForm::CreateButton(std::string_view Name, std::function<void()> Pressed) {
+  auto* button = new TNativeButton(window_->Client());
+  QObject::connect(button, &QPushButton::clicked, button, [pressed = std::move(Pressed)] { pressed(); });
+  return Control(button, Name);
+}
+
+std::string TQtForm::Caption() const { return window_->windowTitle().toStdString(); }
+
+void TQtForm::SetCaption(std::string_view Caption) { window_->setWindowTitle(Utf8(Caption)); }
+
+void TQtForm::SetBounds(const TBounds& Outer) {
+  outer_ = Outer;
+  window_->move(Outer.Left, Outer.Top);  // a window's position is its frame's
+  window_->resize(Outer.Width, Outer.Height);
+}
+
+void TQtForm::SetFont(const TFont& Font) { window_->setFont(QtFont(Font)); }
+
+int TQtForm::ScreenDpi() const {
+  const QScreen* screen = window_->screen();
+  return screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : 96;
+}
+
+int TQtForm::LineHeight(const TFont& Font) const { return QFontMetrics(QtFont(Font)).height(); }
+
+void TQtForm::SetClientExtent(int Width, int Height) { window_->Client()->setFixedSize(Width, Height); }
+
+void TQtForm::SetTabOrder(std::span<native::TNativeControl* const> Order) {
+  for (std::size_t i = 1; i < Order.size(); ++i)
+    QWidget::setTabOrder(static_cast<TQtControl*>(Order[i - 1])->Widget(), static_cast<TQtControl*>(Order[i])->Widget());
+}
+
+void TQtForm::Show() { window_->show(); }
+
+bool TQtForm::Visible() const { return window_->isVisible(); }
+
+bool TQtForm::RequestClose() { return window_->close(); }
+
+}  // namespace toolkit::qt
+
+namespace toolkit::native {
+
+std::unique_ptr<TNativeForm> CreateForm(TFormEvents Events) { return std::make_unique<qt::TQtForm>(std::move(Events)); }
+
+}  // namespace toolkit::native
