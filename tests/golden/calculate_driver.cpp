@@ -12,6 +12,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "platform/runtime/errors.h"
 #include "platform/runtime/float_text.h"
@@ -62,6 +66,11 @@ std::vector<std::string> SplitTabs(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // Bytes in and out as they are, as on POSIX: no CR before each LF, and no end of input at ^Z.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   rtl::TDecimalSeparator separator(U'.');
   for (int i = 1; i < argc; ++i) {
     std::optional<rtl::TDecimalSeparator> given;
