@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds everything and runs every test: the release build (-O2), the number-reading fuzzer for a
-# bounded time, then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds everything and runs every test: the release build (-O2), the Windows cross-build under
+# Wine (compared with the release build's output), the number-reading fuzzer for a bounded time,
+# then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -11,6 +12,8 @@ jobs=$(nproc)
 cmake --preset release
 cmake --build --preset release
 ctest --preset release -j "$jobs"
+
+scripts/test_windows.sh
 
 scripts/fuzz.sh 60
 

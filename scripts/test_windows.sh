@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Cross-builds the Windows preset with MinGW-w64 and runs its tests under Wine, all in one fresh
+# Wine prefix (build/windows/wineprefix) whose server is ended when the run ends, pass or fail.
+# The comparison with the Linux build uses build/release's driver: run the release build first
+# (scripts/test.sh does), or that test is skipped.
+#   scripts/test_windows.sh [CTEST ARGS...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh test
+
+prefix="$PWD/build/windows/wineprefix"
+seconds() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.1f", b - a}'; }
+
+# The prefix takes a while to make and needs little of the processor: make it while the
+# cross-build runs.
+start=$EPOCHREALTIME
+mkdir -p build/windows
+tests/windows/wine_prefix.sh "$prefix" >build/windows/wineprefix.log 2>&1 &
+prefix_job=$!
+
+cmake --preset windows
+cmake --build --preset windows -j 2
+echo "== Windows build: $(seconds "$start") s"
+
+wait "$prefix_job" || { cat build/windows/wineprefix.log >&2; exit 1; }
+echo "== Wine prefix ready: $(seconds "$start") s from the start"
+
+export WINEPREFIX="$prefix"
+trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true' EXIT
+# One server for the whole run, kept alive between the tests' programs.
+wineserver -p </dev/null >/dev/null 2>&1
+
+start=$EPOCHREALTIME
+ctest --preset windows -j 2 "$@"
+echo "== Windows tests under Wine: $(seconds "$start") s"
