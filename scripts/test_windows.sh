@@ -16,7 +16,12 @@ seconds() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.1f", b - a}'; 
 # cross-build runs.
 start=$EPOCHREALTIME
 mkdir -p build/windows
-tests/windows/wine_prefix.sh "$prefix" >build/windows/wineprefix.log 2>&1 &
+# On any exit: let the prefix job end, then end the prefix's server and every Wine process in it.
+trap 'wait; WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true' EXIT
+(
+  tests/windows/wine_prefix.sh "$prefix"
+  echo "== Wine prefix made in $(seconds "$start") s, during the build"
+) >build/windows/wineprefix.log 2>&1 &
 prefix_job=$!
 
 cmake --preset windows
@@ -24,10 +29,9 @@ cmake --build --preset windows -j 2
 echo "== Windows build: $(seconds "$start") s"
 
 wait "$prefix_job" || { cat build/windows/wineprefix.log >&2; exit 1; }
-echo "== Wine prefix ready: $(seconds "$start") s from the start"
+cat build/windows/wineprefix.log
 
 export WINEPREFIX="$prefix"
-trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true' EXIT
 # One server for the whole run, kept alive between the tests' programs.
 wineserver -p </dev/null >/dev/null 2>&1
 

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Makes a fresh 64-bit Wine prefix for one run of the Windows tests.
 #   wine_prefix.sh DIR
-# DIR must not exist or be a Wine prefix made before (it is removed first). The prefix gets:
+# DIR must not exist, be empty or be a Wine prefix made before (it is removed first). The prefix gets:
 # - the user locale en-US with "." as the decimal separator; Wine derives the user locale from the
 #   Unix locale of each program it starts, so tests/windows/wine_run.sh pins that to C.UTF-8;
 # - Wine's own fonts (fonts-wine) in C:\windows\Fonts, where Wine 8 looks for them, less the
@@ -15,7 +15,10 @@
 set -euo pipefail
 prefix="${1:?usage: wine_prefix.sh DIR}"
 if [ -e "$prefix" ]; then
-  [ -f "$prefix/system.reg" ] || { echo "wine_prefix.sh: $prefix exists and is no Wine prefix" >&2; exit 2; }
+  if [ ! -d "$prefix/dosdevices" ] && [ -n "$(ls -A "$prefix")" ]; then
+    echo "wine_prefix.sh: $prefix exists and is no Wine prefix" >&2
+    exit 2
+  fi
   WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
   rm -rf "$prefix"
 fi
