@@ -60,27 +60,31 @@ constexpr TControlRow kForm1Controls[] = {
 };
 
 // What a screen reader announces for each box and button. A box is named with its quantity and
-// unit and described by the prompt of the label before it, which is also bound to it as its label.
+// unit, described by its prompt (the caption of the label before it, without the padding, the
+// colon that leads to the box, or the stray characters that follow in Label4), and bound to that
+// label as its label.
 struct TAccessibleRow {
   TField Control;
   TLabel* TForm1::*Label;  // null for a button
-  std::string_view Name;         // empty: a button's name is its caption
-  std::string_view Description;  // empty: the label's caption without its padding
+  std::string_view Name;   // empty: a button's name is its caption
+  std::string_view Description;
 };
 
 constexpr TAccessibleRow kForm1Accessibility[] = {
-    {&TForm1::Edit1, &TForm1::Label2, "流量 m3/h", ""},
-    {&TForm1::Edit2, &TForm1::Label4, "扬程 m", ""},
-    {&TForm1::Edit3, &TForm1::Label6, "转速 r/min", ""},
-    {&TForm1::Edit4, &TForm1::Label9, "比转速", ""},
-    {&TForm1::Edit5, &TForm1::Label10, "国家标准效率 %", ""},
+    {&TForm1::Edit1, &TForm1::Label2, "流量 m3/h", "请输入泵的流量"},
+    {&TForm1::Edit2, &TForm1::Label4, "扬程 m", "请输入泵的扬程"},
+    {&TForm1::Edit3, &TForm1::Label6, "转速 r/min", "请输入泵的转速"},
+    {&TForm1::Edit4, &TForm1::Label9, "比转速", "该泵的比转速为"},
+    {&TForm1::Edit5, &TForm1::Label10, "国家标准效率 %", "该泵的国家标准效率为"},
     {&TForm1::Button1, nullptr, "", "计算比转速和国家标准效率"},
     {&TForm1::Button2, nullptr, "", "退出程序"},
 };
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+// What a screen reader is told once a rating has written its results: both of them, with their
+// quantities and the efficiency's unit.
+std::string ResultsAnnouncement(const TRatingTexts& Result) {
+  std::string text = "比转速 " + Result.SpecificSpeed + "，国家标准效率 " + Result.Efficiency;
+  if (Result.Efficiency != kOutOfRangeText) text += " %";
   return text;
 }
 
@@ -109,14 +113,14 @@ TForm1::TForm1() {
   for (const TAccessibleRow& row : kForm1Accessibility) {
     TControl& control = ControlOf(*this, row.Control);
     if (!row.Name.empty()) control.SetAccessibleName(row.Name);
-    if (row.Label != nullptr) {
-      TLabel& label = *(this->*row.Label);
-      label.SetFocusControl(control);
-      control.SetAccessibleDescription(Trimmed(label.Caption()));
-    } else {
-      control.SetAccessibleDescription(row.Description);
-    }
+    if (row.Label != nullptr) (this->*row.Label)->SetFocusControl(control);
+    control.SetAccessibleDescription(row.Description);
   }
+  // The rule of underscores is drawing, not text to read out.
+  Label8->SetDecorative();
+  // The result boxes are narrower than their fifteen digits: hovering shows the whole result.
+  Edit4->SetWholeTextHint(true);
+  Edit5->SetWholeTextHint(true);
 
   Button1->OnClick = [this](TObject& Sender) { Button1Click(Sender); };
   Button2->OnClick = [this](TObject& Sender) { Button2Click(Sender); };
@@ -136,6 +140,8 @@ void TForm1::Button1Click(TObject& /*Sender*/) {
   const TRatingTexts result = Calculate(Edit1->Text(), Edit2->Text(), Edit3->Text());
   Edit4->SetText(result.SpecificSpeed);
   Edit5->SetText(result.Efficiency);
+  // The results change away from the focus, which stays on the button: tell a screen reader.
+  Announce(ResultsAnnouncement(result));
 }
 
 void TForm1::Button2Click(TObject& /*Sender*/) { Close(); }

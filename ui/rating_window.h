@@ -31,8 +31,9 @@ class TForm1 : public toolkit::TForm {
   toolkit::TLabel* Label11 = nullptr;
   toolkit::TButton* Button2 = nullptr;
 
-  // Rates the duty typed into Edit1..Edit3 and writes the results into Edit4 and Edit5. A text
-  // that is not a number or a rating that fails raises an error; nothing is written then.
+  // Rates the duty typed into Edit1..Edit3, writes the results into Edit4 and Edit5 and tells a
+  // screen reader both. A text that is not a number or a rating that fails raises an error;
+  // nothing is written then.
   void Button1Click(toolkit::TObject& Sender);
   // Asks the window to close, as its close box does.
   void Button2Click(toolkit::TObject& Sender);

@@ -79,6 +79,8 @@ void TLabel::SetCaption(std::string_view Caption) {
 
 void TLabel::SetFocusControl(TControl& Control) { Native().SetLabelFor(Control.Native()); }
 
+void TLabel::SetDecorative() { Native().SetDecorative(); }
+
 void TLabel::AdjustSize() {
   // The designed size fits the caption in the designed font; a substituted font may run wider,
   // so widen the label to its last visible character rather than cut the caption short.
@@ -94,6 +96,8 @@ TEdit::TEdit(TForm& Owner, std::string Name) : TControl(Owner, Name, Owner.Nativ
 std::string TEdit::Text() const { return Native().Text(); }
 
 void TEdit::SetText(std::string_view Text) { Native().SetText(Text); }
+
+void TEdit::SetWholeTextHint(bool Show) { Native().SetWholeTextHint(Show); }
 
 // ---- TButton ---------------------------------------------------------------------------------
 
@@ -167,6 +171,8 @@ void TForm::Show() {
 }
 
 bool TForm::Visible() const { return native_->Visible(); }
+
+void TForm::Announce(std::string_view Message) { native_->Announce(Message); }
 
 bool TForm::Close() { return native_->RequestClose(); }
 

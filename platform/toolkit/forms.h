@@ -70,6 +70,9 @@ class TLabel final : public TControl {
   void SetCaption(std::string_view Caption);
   // The control the label names: a screen reader reads the label as that control's label.
   void SetFocusControl(TControl& Control);
+  // Marks the label as drawn decoration, such as a rule of underscores: a screen reader passes
+  // over it as a separator instead of reading its characters. The label looks the same.
+  void SetDecorative();
 
  private:
   void AdjustSize() override;
@@ -81,6 +84,9 @@ class TEdit final : public TControl {
   TEdit(TForm& Owner, std::string Name);
   std::string Text() const;
   void SetText(std::string_view Text);
+  // While the text is wider than the box, resting the pointer on the box shows the whole text in
+  // a tooltip; the box keeps its size and shows the text's beginning.
+  void SetWholeTextHint(bool Show);
 };
 
 // A push button. A click, Enter or Space while it has the focus presses it. It is never the
@@ -132,6 +138,9 @@ class TForm : public TObject {
   void SetTabOrder(std::span<TControl* const> Order);
   // The control that has the focus when the window is first shown.
   void SetActiveControl(TControl& Control);
+  // Tells a screen reader Message once, politely, as news about the window (the results of a
+  // command, say); the focus stays where it is and nothing on the screen changes.
+  void Announce(std::string_view Message);
 
   void Show();
   bool Visible() const;

@@ -38,6 +38,12 @@ class TNativeControl {
   virtual void SetAccessibleDescription(std::string_view Description) = 0;
   // A label: the control it names, for the mnemonic and for screen readers.
   virtual void SetLabelFor(TNativeControl& Control) = 0;
+  // A label: drawn decoration (a rule), which screen readers pass over as a separator instead of
+  // reading its characters.
+  virtual void SetDecorative() = 0;
+  // An edit box: while its text is wider than the box, resting the pointer on it shows the whole
+  // text in a tooltip. The box itself stays as it is.
+  virtual void SetWholeTextHint(bool Show) = 0;
   // A button: presses it as a click does.
   virtual void Click() = 0;
 };
@@ -74,6 +80,9 @@ class TNativeForm {
   virtual void SetClientExtent(int Width, int Height) = 0;
   // Tab and Shift+Tab move through exactly these controls, in this order.
   virtual void SetTabOrder(std::span<TNativeControl* const> Order) = 0;
+  // Tells a screen reader Message once, politely (after what it is saying), as news about the
+  // window, where the focus is; the focus stays where it is and nothing on the screen changes.
+  virtual void Announce(std::string_view Message) = 0;
 
   virtual void Show() = 0;
   virtual bool Visible() const = 0;

@@ -45,6 +45,16 @@ enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 enum class TMsgDlgBtn { mbOK, mbCancel };
 enum class TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 enum class TDialogIcon { Warning, Stop, Information, Question };
+// What a screen reader calls a dialog's icon.
+constexpr std::string_view DialogIconName(TDialogIcon Icon) noexcept {
+  switch (Icon) {
+    case TDialogIcon::Warning: return "警告";
+    case TDialogIcon::Stop: return "错误";
+    case TDialogIcon::Information: return "信息";
+    case TDialogIcon::Question: return "询问";
+  }
+  return "";
+}
 // The caption a button shows, and the result it gives.
 constexpr std::string_view ButtonCaption(TMsgDlgBtn Button) noexcept {
   return Button == TMsgDlgBtn::mbOK ? "OK" : "Cancel";

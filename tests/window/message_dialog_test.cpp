@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The real message dialog widget: built, shown and answered by simulated input while its modal
 // loop runs, so nothing here waits on a person or a clock.
+#include <QAccessible>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QProxyStyle>
@@ -11,6 +12,8 @@
 #include <QWindow>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/toolkit/dialogs.h"
 #include "tests/window/window_test_support.h"
@@ -103,6 +106,43 @@ TEST_F(MessageDialog, ErrorBoxHasTheStopIconAndOneOkButton) {
   EXPECT_EQ(ShownIcon(*dialog), StandardIcon(*dialog, QStyle::SP_MessageBoxCritical));
   ASSERT_EQ(dialog->findChildren<QPushButton*>().size(), 1);
   EXPECT_EQ(QApplication::focusWidget(), ButtonWithCaption(*dialog, "OK"));
+}
+
+TEST_F(MessageDialog, IsAnAlertToScreenReadersWithItsMessageAsDescriptionAndANamedIcon) {
+  struct Case {
+    const char* What;
+    TDialogRequest Request;
+    const char* Title;
+    const char* Message;
+    const char* Icon;
+  };
+  const Case cases[] = {
+      {"the Confirm dialog", Confirmation(), "Confirm", "确实要退出程序吗？", "询问"},
+      {"the error box", ErrorBox(), "pumprate", "'abc' is not a valid floating point value.", "错误"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto dialog = BuildMessageDialog(c.Request, nullptr);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(dialog.get());
+    EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(alert->text(QAccessible::Name), c.Title);
+    EXPECT_EQ(alert->text(QAccessible::Description), QString::fromUtf8(c.Message));
+
+    // Inside: the icon named for what it says, the message once as the alert's paragraph of text
+    // (a loose label would be read out again after the description), the buttons. Nothing unnamed.
+    std::vector<std::pair<QAccessible::Role, QString>> inside;
+    for (int i = 0; i < alert->childCount(); ++i)
+      inside.emplace_back(alert->child(i)->role(), alert->child(i)->text(QAccessible::Name));
+    std::vector<std::pair<QAccessible::Role, QString>> expected = {
+        {QAccessible::Graphic, QString::fromUtf8(c.Icon)},
+        {QAccessible::Paragraph, QString::fromUtf8(c.Message)},
+        {QAccessible::Button, "OK"},
+    };
+    if (c.Request.Buttons.size() == 2) expected.emplace_back(QAccessible::Button, "Cancel");
+    EXPECT_EQ(inside, expected);
+  }
 }
 
 TEST_F(MessageDialog, IsCentredOnTheScreenNotOnItsWindow) {

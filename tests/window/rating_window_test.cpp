@@ -480,11 +480,11 @@ TEST_F(RatingWindow, BoxesAndButtonsCarryTheirAccessibleNamesAndLabels) {
     const TControl* Label;
   };
   const Expected expected[] = {
-      {Form().Edit1, "流量 m3/h", "请输入泵的流量：", Form().Label2},
-      {Form().Edit2, "扬程 m", "请输入泵的扬程：不同", Form().Label4},
-      {Form().Edit3, "转速 r/min", "请输入泵的转速：", Form().Label6},
-      {Form().Edit4, "比转速", "该泵的比转速为：", Form().Label9},
-      {Form().Edit5, "国家标准效率 %", "该泵的国家标准效率为：", Form().Label10},
+      {Form().Edit1, "流量 m3/h", "请输入泵的流量", Form().Label2},
+      {Form().Edit2, "扬程 m", "请输入泵的扬程", Form().Label4},
+      {Form().Edit3, "转速 r/min", "请输入泵的转速", Form().Label6},
+      {Form().Edit4, "比转速", "该泵的比转速为", Form().Label9},
+      {Form().Edit5, "国家标准效率 %", "该泵的国家标准效率为", Form().Label10},
       {Form().Button1, "确定", "计算比转速和国家标准效率", nullptr},
       {Form().Button2, "退出", "退出程序", nullptr},
   };
@@ -507,6 +507,64 @@ TEST_F(RatingWindow, BoxesAndButtonsCarryTheirAccessibleNamesAndLabels) {
   QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Window());
   EXPECT_EQ(window->role(), QAccessible::Window);
   EXPECT_EQ(window->text(QAccessible::Name), "Form1");
+}
+
+TEST_F(RatingWindow, TheRuleIsASeparatorNotTextToReadOut) {
+  for (const QLabel* label : window_test::NativeWindow(Form())->Client()->findChildren<QLabel*>()) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label));
+    if (label == Widget<QLabel>(Form().Label8)) {
+      EXPECT_EQ(iface->role(), QAccessible::Separator);
+      EXPECT_EQ(iface->text(QAccessible::Name), "");
+    } else {
+      EXPECT_EQ(iface->role(), QAccessible::StaticText);
+      EXPECT_EQ(iface->text(QAccessible::Name), label->text());
+    }
+  }
+}
+
+TEST_F(RatingWindow, ARatingTellsAScreenReaderBothResultsOnceAndTheFocusStaysOnTheButton) {
+  struct Case {
+    const char* Flow;
+    const char* Head;
+    const char* Speed;
+    const char* Announcement;  // empty: nothing is told
+  };
+  const Case cases[] = {
+      {"50", "20", "2900", "比转速 131.902223743555，国家标准效率 74.8959607052133 %"},
+      {"50", "20", "2900", "比转速 131.902223743555，国家标准效率 74.8959607052133 %"},  // told again
+      {"2", "80", "2900", "比转速 9.32689568626531，国家标准效率 -3.95512786068574 %"},
+      {"50", "20", "0", "比转速 0，国家标准效率 超出范围"},
+      {"abc", "20", "2900", ""},  // the error box speaks for itself
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Flow + std::string(" ") + c.Speed);
+    Type(c.Flow, c.Head, c.Speed);
+    Button(Form().Button1)->setFocus(Qt::TabFocusReason);
+    TDialogScript script({TModalResult::mrOk});
+    window_test::TNotificationWatch notifications;
+    QTest::keyClick(Button(Form().Button1), Qt::Key_Return);
+    std::vector<QString> told;
+    for (const auto& shown : notifications.Shown()) told.push_back(shown.Name);
+    EXPECT_EQ(told, *c.Announcement ? std::vector<QString>{QString::fromUtf8(c.Announcement)}
+                                    : std::vector<QString>{});
+    EXPECT_EQ(Focused(), Button(Form().Button1));
+  }
+}
+
+TEST_F(RatingWindow, RestingThePointerOnAResultBoxShowsTheWholeResult) {
+  TDialogScript script;
+  Type("50", "20", "2900");
+  Calculate();
+  // The input boxes show what was typed, which the user knows; they give no tooltip.
+  Form().Edit1->SetText("131.902223743555131.902223743555");
+  const std::pair<toolkit::TEdit*, const char*> boxes[] = {
+      {Form().Edit4, "131.902223743555"}, {Form().Edit5, "74.8959607052133"}, {Form().Edit1, ""}};
+  for (const auto& [box, tooltip] : boxes) {
+    SCOPED_TRACE(box->Name());
+    EXPECT_EQ(window_test::TooltipOnRest(Edit(box)), tooltip);
+    EXPECT_EQ(Edit(box)->width(), Scaled(65));
+  }
 }
 
 // ---- The application around the window ------------------------------------------------------

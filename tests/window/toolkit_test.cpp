@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The toolkit's own behaviour, on a small form of its own: errors escaping handlers end in the
-// error box and the loop goes on, close requests go through the close query.
+// error box and the loop goes on, close requests go through the close query, and what screen
+// readers and the pointer get beyond the widgets themselves.
+#include <QAccessible>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 
 #include <functional>
 #include <stdexcept>
@@ -177,6 +181,91 @@ TEST_F(Toolkit, ALongTextShowsItsBeginning) {
   QLineEdit* edit = Widget<QLineEdit>(Form().Edit);
   Form().Edit->SetText("131.902223743555131.902223743555");
   EXPECT_EQ(edit->cursorPosition(), 0);
+}
+
+// ---- What screen readers and the pointer get -------------------------------------------------
+
+TEST_F(Toolkit, ADecorativeLabelIsAnUnnamedSeparatorAndLooksTheSame) {
+  auto* rule = Form().CreateControl<toolkit::TLabel>("Rule");
+  auto* caption = Form().CreateControl<toolkit::TLabel>("Caption");
+  for (toolkit::TLabel* label : {rule, caption}) label->SetCaption("__________");
+  rule->SetDecorative();
+
+  QAccessibleInterface* decorative = QAccessible::queryAccessibleInterface(Widget<QLabel>(rule));
+  EXPECT_EQ(decorative->role(), QAccessible::Separator);
+  EXPECT_EQ(decorative->text(QAccessible::Name), "");
+  QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(Widget<QLabel>(caption));
+  EXPECT_EQ(plain->role(), QAccessible::StaticText);
+  EXPECT_EQ(plain->text(QAccessible::Name), "__________");
+  EXPECT_EQ(rule->Caption(), "__________");
+  EXPECT_EQ(Widget<QLabel>(rule)->text(), "__________");
+}
+
+TEST_F(Toolkit, AWholeTextHintShowsTheTextOnlyWhileTheBoxIsTooNarrowForIt) {
+  struct Case {
+    const char* What;
+    bool Hint;
+    const char* Text;
+    const char* Tooltip;
+  };
+  const Case cases[] = {
+      {"fifteen digits in a 65-pixel box", true, "131.902223743555", "131.902223743555"},
+      {"a text that fits", true, "0", ""},
+      {"an empty box", true, "", ""},
+      {"a long text in a box without the hint", false, "131.902223743555", ""},
+  };
+  QLineEdit* edit = Widget<QLineEdit>(Form().Edit);
+  Form().Edit->SetBounds({10, 10, 65, 24});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    Form().Edit->SetWholeTextHint(c.Hint);
+    Form().Edit->SetText(c.Text);
+    EXPECT_EQ(window_test::TooltipOnRest(edit), QString::fromUtf8(c.Tooltip));
+    // The box itself stays as it is, and its own tooltip, which a screen reader would take for its
+    // description, stays empty.
+    EXPECT_EQ(edit->width(), 65);
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    EXPECT_EQ(edit->toolTip(), "");
+  }
+  // Whether the text fits is decided by the box's width at the time.
+  Form().Edit->SetWholeTextHint(true);
+  Form().Edit->SetText("131.902223743555");
+  Form().Edit->SetBounds({10, 10, 250, 24});
+  EXPECT_EQ(window_test::TooltipOnRest(edit), "");
+}
+
+TEST_F(Toolkit, RestingThePointerOnATooNarrowBoxShowsItsWholeText) {
+  QLineEdit* edit = Widget<QLineEdit>(Form().Edit);
+  Form().Edit->SetBounds({10, 10, 65, 24});
+  Form().Edit->SetWholeTextHint(true);
+  Form().Edit->SetText("74.8959607052133");
+  QTest::mouseMove(edit, edit->rect().center());
+  EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+  EXPECT_EQ(QToolTip::text(), "74.8959607052133");
+  QToolTip::hideText();
+}
+
+TEST_F(Toolkit, AnAnnouncementIsOneNotificationAndTheFocusStaysWhereItWas) {
+  QPushButton* button = Widget<QPushButton>(Form().Button);
+  button->setFocus(Qt::TabFocusReason);
+  window_test::TNotificationWatch notifications;
+  // The same message twice is told twice: each announcement is news of its own.
+  for (const char* message : {"比转速 131.902223743555", "比转速 131.902223743555", "another"}) {
+    SCOPED_TRACE(message);
+    notifications.Clear();
+    Form().Announce(message);
+    ASSERT_EQ(notifications.Shown().size(), 1u);
+    EXPECT_EQ(notifications.Shown()[0].Name, QString::fromUtf8(message));
+    EXPECT_EQ(QApplication::focusWidget(), button);
+    // It takes no room and no input, stands outside the controls' client area and does not stay
+    // showing.
+    QWidget* notice = notifications.Shown()[0].Widget;
+    EXPECT_TRUE(notice->size().isEmpty());
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(notice->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(window_test::NativeWindow(Form())->Client()->isAncestorOf(notice));
+    EXPECT_EQ(notice->window(), window_test::NativeWindow(Form()));
+  }
 }
 
 TEST(MulDiv, RoundsHalvesAwayFromZero) {

@@ -3,15 +3,19 @@
 // widgets behind the toolkit's objects.
 #pragma once
 
+#include <QAccessible>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <functional>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/runtime/float_text.h"
 #include "platform/toolkit/application.h"
@@ -64,6 +68,49 @@ inline void WhenModalIsUp(std::function<void(QWidget*)> Act) {
     Act(modal);
   });
   timer->start();
+}
+
+// Records every notification a screen reader would be told of while it lives: each time a widget
+// whose accessible role is Notification shows, with its accessible name then. (Accessibility
+// events themselves cannot be watched here: the offscreen platform has no accessibility bridge,
+// so Qt sends none. The end-to-end accessibility test reads them on the real bus.)
+class TNotificationWatch final : public QObject {
+ public:
+  struct Notification {
+    QWidget* Widget;
+    QString Name;
+  };
+
+  TNotificationWatch() { qApp->installEventFilter(this); }
+  ~TNotificationWatch() override { qApp->removeEventFilter(this); }
+
+  const std::vector<Notification>& Shown() const noexcept { return shown_; }
+  void Clear() { shown_.clear(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(watched);
+    if (iface != nullptr && iface->role() == QAccessible::Notification)
+      shown_.push_back({static_cast<QWidget*>(watched), iface->text(QAccessible::Name)});
+    return false;
+  }
+
+ private:
+  std::vector<Notification> shown_;
+};
+
+// The tooltip a widget gives when the pointer rests on it, asked for as Qt asks: with a help event
+// at its centre. Empty when it shows none.
+inline QString TooltipOnRest(QWidget* widget) {
+  if (QToolTip::isVisible()) {
+    QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+  }
+  const QPoint centre = widget->rect().center();
+  QHelpEvent rest(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
+  QCoreApplication::sendEvent(widget, &rest);
+  return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 template <class TWidget>

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The message dialog on Qt Widgets, built by hand so that its buttons stand in the order asked on
-// every desktop.
+// The message dialog on Qt Widgets. It is built by hand rather than as a QMessageBox, which puts
+// its buttons in the desktop's order and wraps its text at widths of its own: here the buttons
+// stand in the order asked on every desktop and the text wraps at half the screen's width. To
+// screen readers it is an alert, as a QMessageBox is, with its message as its description and an
+// icon that says what it is.
+#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,6 +36,13 @@ class TMessageDialog final : public QDialog {
   // Esc, the close box and Alt+F4 all come here.
   void reject() override { done(static_cast<int>(escape_)); }
 
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QDialog::showEvent(event);
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+  }
+
  private:
   TModalResult escape_;
 };
@@ -56,6 +67,8 @@ std::unique_ptr<QDialog> BuildMessageDialog(const TDialogRequest& Request, QWidg
   auto dialog = std::make_unique<TMessageDialog>(Parent, Request.EscapeResult);
   dialog->setWindowTitle(Utf8(Request.Title));
   dialog->setWindowModality(Qt::ApplicationModal);
+  SetAccessibleRole(dialog.get(), QAccessible::AlertMessage);
+  dialog->setAccessibleDescription(Utf8(Request.Text));
   QStyle* style = dialog->style();
   QScreen* screen = ScreenFor(Parent);
 
@@ -64,6 +77,7 @@ std::unique_ptr<QDialog> BuildMessageDialog(const TDialogRequest& Request, QWidg
   const int icon_size = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, dialog.get());
   icon->setPixmap(style->standardIcon(PixmapOf(Request.Icon), nullptr, dialog.get()).pixmap(icon_size, icon_size));
   icon->setAlignment(Qt::AlignTop);
+  icon->setAccessibleName(Utf8(DialogIconName(Request.Icon)));
 
   auto* text = new QLabel;
   text->setObjectName(QStringLiteral("Text"));
@@ -71,6 +85,10 @@ std::unique_ptr<QDialog> BuildMessageDialog(const TDialogRequest& Request, QWidg
   text->setFont(QApplication::font("QMessageBoxLabel"));
   text->setText(Utf8(Request.Text));
   text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // The message is the alert's description and, in the tree, the alert's paragraph of text rather
+  // than a loose label, which screen readers would read out a second time after the description.
+  SetAccessibleRole(text, QAccessible::Paragraph);
+  text->setAccessibleName(text->text());
   // Long messages wrap at half the screen's width.
   const int wrap_width = screen != nullptr ? screen->availableGeometry().width() / 2 : 400;
   if (text->sizeHint().width() > wrap_width) {

@@ -175,6 +175,14 @@ void TQtControl::SetLabelFor(TNativeControl& Control) {
   if (auto* label = qobject_cast<QLabel*>(widget_)) label->setBuddy(static_cast<TQtControl&>(Control).Widget());
 }
 
+void TQtControl::SetDecorative() {
+  if (qobject_cast<QLabel*>(widget_) != nullptr) SetAccessibleRole(widget_, QAccessible::Separator);
+}
+
+void TQtControl::SetWholeTextHint(bool Show) {
+  if (auto* edit = qobject_cast<QLineEdit*>(widget_)) ShowWholeTextHint(edit, Show);
+}
+
 void TQtControl::Click() {
   if (auto* button = qobject_cast<QPushButton*>(widget_)) button->click();
 }
@@ -268,6 +276,8 @@ void TQtForm::SetTabOrder(std::span<native::TNativeControl* const> Order) {
   for (std::size_t i = 1; i < Order.size(); ++i)
     QWidget::setTabOrder(static_cast<TQtControl*>(Order[i - 1])->Widget(), static_cast<TQtControl*>(Order[i])->Widget());
 }
+
+void TQtForm::Announce(std::string_view Message) { qt::Announce(window_.get(), Utf8(Message)); }
 
 void TQtForm::Show() { window_->show(); }
 

@@ -3,6 +3,7 @@
 // For the backend's sources and for tests that drive the widgets; ui/ and app/ never include it.
 #pragma once
 
+#include <QAccessible>
 #include <QDialog>
 #include <QMainWindow>
 #include <QMargins>
@@ -14,6 +15,7 @@
 
 #include "platform/toolkit/native.h"
 
+class QLineEdit;
 class QScrollArea;
 
 namespace toolkit::qt {
@@ -37,6 +39,8 @@ class TQtControl final : public native::TNativeControl {
   void SetAccessibleName(std::string_view Name) override;
   void SetAccessibleDescription(std::string_view Description) override;
   void SetLabelFor(TNativeControl& Control) override;
+  void SetDecorative() override;
+  void SetWholeTextHint(bool Show) override;
   void Click() override;
 
  private:
@@ -78,6 +82,7 @@ class TQtForm final : public native::TNativeForm {
   int LineHeight(const TFont& Font) const override;
   void SetClientExtent(int Width, int Height) override;
   void SetTabOrder(std::span<native::TNativeControl* const> Order) override;
+  void Announce(std::string_view Message) override;
   void Show() override;
   bool Visible() const override;
   bool RequestClose() override;
@@ -94,6 +99,13 @@ QString Utf8(std::string_view Text);
 // Calls Placed with the frame's margins once the window manager's frame around the window is known;
 // until then (and for good where no frame comes) with zero margins when it is first exposed.
 void WhenFramed(QWidget* Window, std::function<void(QMargins Frame)> Placed);
+
+// Gives a widget the role screen readers know it by in place of its class's own.
+void SetAccessibleRole(QWidget* Widget, QAccessible::Role Role);
+// Tells a screen reader Message once as news about Window, without moving the focus.
+void Announce(QWidget* Window, const QString& Message);
+// While the edit's text is wider than the box, a tooltip shows the whole text on hover.
+void ShowWholeTextHint(QLineEdit* Edit, bool Show);
 
 // The modal message dialog of a request: its icon and text above, its buttons below in the order
 // given, centred, the default one focused; Esc and the close box give the request's escape answer.
