@@ -8,6 +8,9 @@ set -euo pipefail
 run_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-wqy-microhei)
 test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth jwm xdotool xclip x11-utils locales desktop-file-utils appstream dpkg-dev file
+  # The accessibility test's bus and client: D-Bus, the AT-SPI bus and registry, libatspi for
+  # python3.
+  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   # The Windows cross-build (MinGW-w64, long double is the x87 type) and its tests under Wine,
   # with Wine's own fonts; python3 generates the duties the Linux and Windows builds compare.
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nsis python3)
