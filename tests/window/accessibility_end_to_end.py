@@ -103,6 +103,12 @@ def text_of(node):
     return text.get_text(0, text.get_character_count())
 
 
+def press(node):
+    action = node.get_action_iface()
+    names = [action.get_action_name(i) for i in range(action.get_n_actions())]
+    action.do_action(names.index("Press"))
+
+
 def unnamed_images(root):
     return [row(n) for n in descendants(root) if n.get_role_name() in ("image", "icon") and not n.get_name()]
 
@@ -219,8 +225,12 @@ def main(program):
             check(session.window_gone("Confirm"), "Esc did not answer the Confirm dialog")
             check(session.wait(lambda: focused(button1), 5), "the focus did not come back to 确定 after Cancel")
             session.xdotool("key", "Tab", "Tab", "Tab", "Return")  # to 退出, past the result boxes
-            check(session.window("Confirm", 15) is not None, "退出 showed no Confirm dialog")
-            session.xdotool("key", "Return")
+            confirm = session.window("Confirm", 15)
+            if check(confirm is not None, "退出 showed no Confirm dialog"):
+                # OK is pressed through its accessible action rather than with Enter: Qt 6.4's
+                # bridge keeps a copy of each key event until the AT-SPI registry answers, and one
+                # still waiting when the program ends is never freed, which LeakSanitizer reports.
+                press(next(n for n in children(confirm) if n.get_name() == "OK"))
             status = session.program_exit(15)
             check(status == 0, "the program ended with status %r, expected 0" % status)
     except SessionError as e:
