@@ -167,9 +167,8 @@ def main(program):
         session.xdotool("search", "--name", "^Form1$", "windowactivate", "--sync")
 
         # ---- The tree ----
-        client = form
-        while client is not None and client.get_child_count() == 1:
-            client = client.get_child_at_index(0)
+        # The client area is the node that holds the controls, inside the window's scroll area.
+        client = next(n for n in descendants(form) if any(c.get_name() == "确定" for c in children(n)))
         controls = [row(n) for n in children(client)]
         check(len(controls) == len(FORM1_CONTROLS), "the client area holds %d controls, expected %d"
               % (len(controls), len(FORM1_CONTROLS)))
