@@ -63,22 +63,27 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string face = argv[i];
     const std::wstring wide_face(face.begin(), face.end());  // face names here are ASCII
-    // 13 px, the window font's height; no antialiasing, so the pixels do not depend on the
-    // machine's font smoothing.
-    HFONT font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
-                             DEFAULT_PITCH, wide_face.c_str());
-    HGDIOBJ previous = SelectObject(dc, font);
-    const std::vector<DWORD> first = Draw(dc, L"\u786E");    // 确
-    const std::vector<DWORD> second = Draw(dc, L"\u5B9A");   // 定
-    const std::vector<DWORD> missing = Draw(dc, L"\uE000");  // private use: no font has it
-    SelectObject(dc, previous);
-    DeleteObject(font);
+    // Regular and bold: the window's title is bold, and a bold face is linked on its own.
+    for (const int weight : {FW_NORMAL, FW_BOLD}) {
+      const char* weight_name = weight == FW_BOLD ? " bold" : "";
+      // 13 px, the window font's height; no antialiasing, so the pixels do not depend on the
+      // machine's font smoothing.
+      HFONT font = CreateFontW(-13, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
+                               DEFAULT_PITCH, wide_face.c_str());
+      HGDIOBJ previous = SelectObject(dc, font);
+      const std::vector<DWORD> first = Draw(dc, L"\u786E");    // 确
+      const std::vector<DWORD> second = Draw(dc, L"\u5B9A");   // 定
+      const std::vector<DWORD> missing = Draw(dc, L"\uE000");  // private use: no font has it
+      SelectObject(dc, previous);
+      DeleteObject(font);
 
-    const bool drawn = HasInk(first) && HasInk(second) && first != second && first != missing &&
-                       second != missing;
-    std::printf("%s: %s\n", face.c_str(), drawn ? "Chinese text draws" : "Chinese text does NOT draw");
-    if (!drawn) ++failures;
+      const bool drawn = HasInk(first) && HasInk(second) && first != second && first != missing &&
+                         second != missing;
+      std::printf("%s%s: %s\n", face.c_str(), weight_name,
+                  drawn ? "Chinese text draws" : "Chinese text does NOT draw");
+      if (!drawn) ++failures;
+    }
   }
   DeleteDC(dc);
   return failures == 0 ? 0 : 1;

@@ -10,6 +10,9 @@
 #   text as empty boxes; that name is substituted by Tahoma instead, as "MS Shell Dlg" is;
 # - FontLink entries that let the dialog faces fall back to WenQuanYi Micro Hei
 #   (fonts-wqy-microhei), so Chinese captions draw in faces without CJK glyphs of their own.
+#   Wine writes its own default links for Tahoma and its kin again whenever a program runs with
+#   another ANSI code page than the one before, so no program run in the prefix may bring a code
+#   page of its own (pumprate.exe's manifest names none).
 # Then point WINEPREFIX at DIR, start `wineserver -p` so every test shares one server, and end it
 # with `wineserver -k` (scripts/test_windows.sh does all three).
 set -euo pipefail
@@ -58,8 +61,9 @@ settings="$prefix/pumprate-settings.reg"
   printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n'
   printf '"MS Sans Serif"="Tahoma"\r\n\r\n'
   printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]\r\n'
-  for face in "MS Sans Serif" "Microsoft Sans Serif" "Tahoma" "MS Shell Dlg" "MS Shell Dlg 2" \
-              "Segoe UI" "Arial"; do
+  # A bold face is linked under its own name ("Tahoma Bold"): the window's title is bold.
+  for face in "MS Sans Serif" "Microsoft Sans Serif" "Tahoma" "Tahoma Bold" "MS Shell Dlg" \
+              "MS Shell Dlg 2" "Segoe UI" "Arial" "Arial Bold"; do
     printf '"%s"=hex(7):%s\r\n' "$face" "$(multi_sz "$cjk_face")"
   done
 } | iconv -f UTF-8 -t UTF-16LE >"$settings"
