@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "calc/pump_rating.h"
 
+#include <cmath>
+
 #include "calc/efficiency_curves.h"
 #include "platform/runtime/extended_math.h"
 #include "platform/runtime/fpu.h"
@@ -24,23 +26,37 @@ std::optional<double> Difference(std::optional<double> base, std::optional<doubl
   return static_cast<double>(static_cast<Extended>(*base) - static_cast<Extended>(*correction));
 }
 
+TPumpRating Rate(double flow, double head, double speed) {
+  TPumpRating rating{SpecificSpeedOf(flow, head, speed), {}, {}, {}};
+  rating.BaseEfficiency = FlowEfficiency(flow);
+  rating.EfficiencyCorrection = SpeedCorrection(rating.SpecificSpeed);
+  rating.Efficiency = Difference(rating.BaseEfficiency, rating.EfficiencyCorrection);
+  return rating;
+}
+
+bool IsFinite(std::optional<double> value) { return !value || std::isfinite(*value); }
+
 }  // namespace
 
+// The fault flags are read only when a result is not finite. A fault always leaves a NaN (invalid
+// operation) or an infinity (division by zero, overflow) behind, and every step's result flows
+// into the specific speed or a curve value: so finite results mean no step faulted, and the
+// costly clearing and reading of the flags is skipped. Otherwise the same steps run again with
+// the flags checked, which raises the fault, or returns the same result when there was none (an
+// infinite or NaN duty).
 double CalcSpecificSpeed(const TPumpDuty& Duty) {
+  const double ns = rtl::InExtendedMode(SpecificSpeedOf, Duty.Flow, Duty.Head, Duty.Speed);
+  if (std::isfinite(ns)) [[likely]] return ns;
   return rtl::FpuChecked(SpecificSpeedOf, Duty.Flow, Duty.Head, Duty.Speed);
 }
 
 TPumpRating RatePump(const TPumpDuty& Duty) {
-  // One fault check for the whole rating. A fault in the specific speed leaves a NaN or an
-  // infinity, which lies off the correction curve, so no later step adds a fault of its own;
-  // within the curves' ranges no step can fault at all.
-  return rtl::FpuChecked(
-      [](double flow, double head, double speed) {
-        TPumpRating rating{SpecificSpeedOf(flow, head, speed), {}, {}, {}};
-        rating.BaseEfficiency = FlowEfficiency(flow);
-        rating.EfficiencyCorrection = SpeedCorrection(rating.SpecificSpeed);
-        rating.Efficiency = Difference(rating.BaseEfficiency, rating.EfficiencyCorrection);
-        return rating;
-      },
-      Duty.Flow, Duty.Head, Duty.Speed);
+  const TPumpRating rating = rtl::InExtendedMode(Rate, Duty.Flow, Duty.Head, Duty.Speed);
+  if (std::isfinite(rating.SpecificSpeed) && IsFinite(rating.BaseEfficiency) &&
+      IsFinite(rating.EfficiencyCorrection) && IsFinite(rating.Efficiency)) [[likely]] {
+    return rating;
+  }
+  // A fault in the specific speed leaves a NaN or an infinity, which lies off the correction
+  // curve, so no later step adds a fault of its own; within the curves' ranges no step can fault.
+  return rtl::FpuChecked(Rate, Duty.Flow, Duty.Head, Duty.Speed);
 }

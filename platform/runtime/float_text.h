@@ -65,21 +65,34 @@ void ReadLocaleDecimalSeparator();
 // Reads text in the number syntax: optional spaces, optional sign, a mantissa with optional
 // separator, an optional exponent, optional spaces. Returns false when the text is not a number,
 // including a value beyond the extended range. Never raises a floating-point fault.
+//
+// The value: the mantissa's digits accumulated as one number (times ten, then plus the digit,
+// each step rounded in extended precision), then scaled by ScaleByPowerOfTen. The digits are
+// gathered in a 64-bit integer while that is exact and in extended steps beyond it.
 bool TryTextToFloat(std::string_view text, Extended& value, TDecimalSeparator separator) noexcept;
+// The same reading with every digit taken by an extended step: the rule itself, slower, kept to
+// check TryTextToFloat against.
+bool TryTextToFloatDigitByDigit(std::string_view text, Extended& value, TDecimalSeparator separator) noexcept;
 
 // As TryTextToFloat with the current separator; a text that is not a number raises
 // EConvertError "'<text>' is not a valid floating point value".
 Extended StrToFloat(std::string_view text);
 
 // The general format with 15 significant digits: fixed-point for decimal exponents −3 … 15,
-// scientific ("1.5E20", "1E-5") otherwise; zero of either sign is "0".
+// scientific ("1.5E20", "1E-5") otherwise; zero of either sign is "0". A double is written as
+// the extended value it widens to; its own overload only saves the widening's round trip.
 std::string FloatToStr(Extended value, TDecimalSeparator separator);
+std::string FloatToStr(double value, TDecimalSeparator separator);
 
-// The longest text FloatToText writes: a sign, "0", a four-byte separator, three zeros and 15
-// digits, or a scientific text with a four-digit exponent.
-inline constexpr std::size_t kFloatTextCapacity = 32;
+// The buffer FloatToText writes into. The longest text is 26 characters (a sign, one digit, a
+// four-byte separator, 14 digits, "E-" and a four-digit exponent); the writer copies digits in
+// fixed blocks of 16 characters, which may reach up to 35 characters into the buffer.
+inline constexpr std::size_t kFloatTextCapacity = 40;
 // FloatToStr into a buffer of kFloatTextCapacity characters; returns the length written.
 std::size_t FloatToText(char* buffer, Extended value, TDecimalSeparator separator) noexcept;
+std::size_t FloatToText(char* buffer, double value, TDecimalSeparator separator) noexcept;
+// With the current separator.
 std::string FloatToStr(Extended value);
+std::string FloatToStr(double value);
 
 }  // namespace rtl
