@@ -8,22 +8,24 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <unistd.h>
 
 #include "bench/allocation_counter.h"
 #include "bench/baselines.h"
 #include "bench/duty_table.h"
+#include "bench/x87_floor.h"
 #include "calc/pump_rating.h"
 #include "platform/runtime/float_text.h"
 #include "platform/runtime/fpu.h"
@@ -64,6 +66,7 @@ std::vector<double> AllResults() {
 const std::vector<std::string_view> kTexts = AllTexts();
 const std::vector<TPumpDuty> kDuties = AllDuties();
 const std::vector<double> kResults = AllResults();
+const std::vector<floor87::TFloorDuty> kFloorDuties = floor87::FloorDuties(kDuties);
 
 // Hands out the items of a table one after another, starting again after the last.
 template <typename T>
@@ -97,6 +100,13 @@ void RunOver(benchmark::State& state, std::span<const T> items, Op op) {
 void RatePumpOurs(benchmark::State& state) {
   RunOver<TPumpDuty>(state, kDuties, [](const TPumpDuty& d) {
     TPumpRating r = RatePump(d);
+    benchmark::DoNotOptimize(r);
+  });
+}
+
+void RatePumpFloor(benchmark::State& state) {
+  RunOver<floor87::TFloorDuty>(state, kFloorDuties, [](const floor87::TFloorDuty& d) {
+    TPumpRating r = floor87::RateOnFloor(d);
     benchmark::DoNotOptimize(r);
   });
 }
@@ -154,7 +164,9 @@ const std::vector<TComparison> kComparisons = {
      "Calculate/ours",
      {{"baseline (a)", "Calculate/a_strtod_pow_snprintf"},
       {"baseline (b)", "Calculate/b_from_chars_pow_to_chars"}}},
-    {"RatePump", "RatePump/ours", {{"doubles with pow, sqrt (a, b)", "RatePump/ab_doubles"}}},
+    {"RatePump",
+     "RatePump/ours",
+     {{"x87 floor", "RatePump/x87_floor"}, {"doubles with pow, sqrt (a, b)", "RatePump/ab_doubles"}}},
     {"Read a number",
      "Read/ours",
      {{"strtod (a)", "Read/a_strtod"}, {"from_chars (b)", "Read/b_from_chars"}}},
@@ -165,6 +177,7 @@ const std::vector<TComparison> kComparisons = {
 
 void RegisterAll() {
   benchmark::RegisterBenchmark("RatePump/ours", RatePumpOurs);
+  benchmark::RegisterBenchmark("RatePump/x87_floor", RatePumpFloor);
   benchmark::RegisterBenchmark("RatePump/ab_doubles", RatePumpDoubles);
   benchmark::RegisterBenchmark("Read/ours", ReadNumbers<ReadNumber>);
   benchmark::RegisterBenchmark("Read/a_strtod", ReadNumbers<baseline::ReadStrtod>);
@@ -190,6 +203,16 @@ struct TTableCheck {
   std::size_t TextsA = 0;  // result texts of baseline (a) equal to ours
   std::size_t TextsB = 0;
 };
+
+bool SameBits(std::optional<double> a, std::optional<double> b) {
+  return a.has_value() == b.has_value() &&
+         (!a || std::bit_cast<std::uint64_t>(*a) == std::bit_cast<std::uint64_t>(*b));
+}
+
+bool SameRating(const TPumpRating& a, const TPumpRating& b) {
+  return SameBits(a.SpecificSpeed, b.SpecificSpeed) && SameBits(a.BaseEfficiency, b.BaseEfficiency) &&
+         SameBits(a.EfficiencyCorrection, b.EfficiencyCorrection) && SameBits(a.Efficiency, b.Efficiency);
+}
 
 template <typename Fn>
 std::uint64_t AllocationsOf(Fn fn) {
@@ -217,6 +240,13 @@ TTableCheck CheckTable() {
     check.TextsB += (b.SpecificSpeed == ours.SpecificSpeed) + (b.Efficiency == ours.Efficiency);
     ++check.Rows;
   }
+  for (const floor87::TFloorDuty& d : kFloorDuties) {
+    if (!SameRating(floor87::RateOnFloor(d), RatePump({d.Flow, d.Head, d.Speed}))) {
+      std::fprintf(stderr, "x87 floor: duty %g %g %g rates otherwise than RatePump\n", d.Flow, d.Head,
+                   d.Speed);
+      std::exit(1);
+    }
+  }
   for (std::string_view text : kTexts) {
     const std::uint64_t n = AllocationsOf([&] { benchmark::DoNotOptimize(ReadNumber(text)); });
     check.MostAllocationsPerRead = std::max(check.MostAllocationsPerRead, n);
@@ -229,7 +259,7 @@ TTableCheck CheckTable() {
   return check;
 }
 
-// ---- Reporting: the usual console table, then the summary from the medians ----
+// ---- Reporting: the standard report as the flags ask for it, then the summary from the medians ----
 
 struct TFigure {
   double CpuNanoseconds = 0;
@@ -237,14 +267,16 @@ struct TFigure {
   long Repetitions = 1;
 };
 
-class TSummaryReporter : public benchmark::ConsoleReporter {
+// Passes everything to the reporter the flags choose (--benchmark_format: console, json or csv)
+// and keeps each benchmark's median (or its single run) for the summary.
+class TFigureCollector : public benchmark::BenchmarkReporter {
  public:
-  // Counters in columns; colour only on a terminal.
-  TSummaryReporter()
-      : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+  explicit TFigureCollector(benchmark::BenchmarkReporter* display) : display_(display) {}
+
+  bool ReportContext(const Context& context) override { return display_->ReportContext(context); }
 
   void ReportRuns(const std::vector<Run>& reports) override {
-    ConsoleReporter::ReportRuns(reports);
+    display_->ReportRuns(reports);
     for (const Run& run : reports) {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
@@ -258,68 +290,78 @@ class TSummaryReporter : public benchmark::ConsoleReporter {
     }
   }
 
-  void PrintSummary(const TTableCheck& check) const {
-    Print("\nSummary over %zu duties (%zu texts read, %zu numbers written)",
-                check.Rows, kTexts.size(), kResults.size());
-    const auto any = figures_.find("Calculate/ours");
-    if (any != figures_.end() && any->second.Repetitions > 1) {
-      Print(", CPU time per operation, median of %ld repetitions:\n",
-                  any->second.Repetitions);
+  void Finalize() override { display_->Finalize(); }
+
+  // The summary goes after the table on the console format; with json or csv on standard output
+  // it goes to standard error, so that output stays a valid report.
+  std::ostream& SummaryStream() const {
+    return dynamic_cast<benchmark::ConsoleReporter*>(display_) != nullptr ? display_->GetOutputStream()
+                                                                          : std::cerr;
+  }
+
+  const std::map<std::string, TFigure>& Figures() const { return figures_; }
+
+ private:
+  benchmark::BenchmarkReporter* display_;
+  std::map<std::string, TFigure> figures_;
+};
+
+class TSummary {
+ public:
+  TSummary(const std::map<std::string, TFigure>& figures, std::ostream& out)
+      : figures_(figures), out_(out) {}
+
+  void Print(const TTableCheck& check) const {
+    if (figures_.empty()) return;
+    Printf("\nSummary over %zu duties (%zu texts read, %zu numbers written)", check.Rows,
+           kTexts.size(), kResults.size());
+    const auto any = figures_.begin();
+    if (any->second.Repetitions > 1) {
+      Printf(", CPU time per operation, median of %ld repetitions; ratio = ours / baseline:\n",
+             any->second.Repetitions);
     } else {
-      Print(", CPU time per operation, one run (use --benchmark_repetitions for medians):\n");
+      Printf(", CPU time per operation, one run (use --benchmark_repetitions for medians); "
+             "ratio = ours / baseline:\n");
     }
     for (const TComparison& c : kComparisons) {
       const TFigure* ours = Find(c.Ours);
       if (ours == nullptr) continue;
-      Print("  %s: %.0f ns", c.Title, ours->CpuNanoseconds);
+      Printf("  %s: %.1f ns", c.Title, ours->CpuNanoseconds);
       for (const auto& [label, name] : c.Baselines) {
         const TFigure* base = Find(name);
         if (base == nullptr) continue;
-        const double ratio = base->CpuNanoseconds / ours->CpuNanoseconds;
-        if (ratio >= 1) {
-          Print("; %s %.0f ns → %.2f× faster", label, base->CpuNanoseconds, ratio);
-        } else {
-          Print("; %s %.0f ns → %.2f× slower", label, base->CpuNanoseconds, 1 / ratio);
-        }
+        Printf("; %s %.1f ns → %.2f×", label, base->CpuNanoseconds,
+               ours->CpuNanoseconds / base->CpuNanoseconds);
       }
-      Print("\n");
+      Printf("\n");
     }
 
-    Print("Heap allocations per operation (mean over the table; most for any one row):\n");
+    Printf("Heap allocations per operation (mean over the table; most for any one row):\n");
     for (const TComparison& c : kComparisons) {
       const TFigure* ours = Find(c.Ours);
       if (ours == nullptr) continue;
-      Print("  %s: %.2f", c.Title, ours->Allocations);
+      Printf("  %s: %.2f", c.Title, ours->Allocations);
       for (const auto& [label, name] : c.Baselines) {
-        if (const TFigure* base = Find(name)) Print("; %s %.2f", label, base->Allocations);
+        if (const TFigure* base = Find(name)) Printf("; %s %.2f", label, base->Allocations);
       }
-      Print("\n");
+      Printf("\n");
     }
-    Print("  most in one Calculate %llu, one reading %llu, one writing %llu\n",
-                static_cast<unsigned long long>(check.MostAllocationsPerCalculate),
-                static_cast<unsigned long long>(check.MostAllocationsPerRead),
-                static_cast<unsigned long long>(check.MostAllocationsPerWrite));
-    Print("Result texts equal to ours: baseline (a) %zu of %zu, baseline (b) %zu of %zu\n",
-                check.TextsA, 2 * check.Rows, check.TextsB, 2 * check.Rows);
+    Printf("  most in one Calculate %llu, one reading %llu, one writing %llu\n",
+           static_cast<unsigned long long>(check.MostAllocationsPerCalculate),
+           static_cast<unsigned long long>(check.MostAllocationsPerRead),
+           static_cast<unsigned long long>(check.MostAllocationsPerWrite));
+    Printf("Result texts equal to ours: baseline (a) %zu of %zu, baseline (b) %zu of %zu\n",
+           check.TextsA, 2 * check.Rows, check.TextsB, 2 * check.Rows);
 
-    Print("Targets:\n");
-    const TFigure* calc = Find("Calculate/ours");
-    const TFigure* calc_a = Find("Calculate/a_strtod_pow_snprintf");
-    if (calc != nullptr && calc_a != nullptr) {
-      const double ratio = calc_a->CpuNanoseconds / calc->CpuNanoseconds;
-      Target("Calculate at least twice as fast as baseline (a)", ratio >= 2, ratio, "×");
-    }
+    Printf("Targets (ratio = ours / baseline, from the medians of this one run):\n");
+    Ratio("Calculate at most 1.0× baseline (b)", "Calculate/ours", "Calculate/b_from_chars_pow_to_chars", 1.0);
+    Ratio("RatePump at most 1.25× its x87 floor", "RatePump/ours", "RatePump/x87_floor", 1.25);
+    Ratio("reading at most 1.5× from_chars", "Read/ours", "Read/b_from_chars", 1.5);
+    Ratio("writing at most 0.8× to_chars", "Write/ours", "Write/b_to_chars", 0.8);
+    Ratio("Calculate at most 0.5× baseline (a)", "Calculate/ours", "Calculate/a_strtod_pow_snprintf", 0.5);
     Target("at most 2 heap allocations in any one Calculate (the two result strings)",
            check.MostAllocationsPerCalculate <= 2,
            static_cast<double>(check.MostAllocationsPerCalculate), "");
-    if (const TFigure* read = Find("Read/ours")) {
-      Target("reading under 100 ns per number", read->CpuNanoseconds < 100, read->CpuNanoseconds,
-             " ns");
-    }
-    if (const TFigure* write = Find("Write/ours")) {
-      Target("writing under 100 ns per number", write->CpuNanoseconds < 100,
-             write->CpuNanoseconds, " ns");
-    }
   }
 
  private:
@@ -328,21 +370,29 @@ class TSummaryReporter : public benchmark::ConsoleReporter {
     return it != figures_.end() ? &it->second : nullptr;
   }
 
-  // printf-style output to the reporter's stream, so it stays in order with the tables.
-  __attribute__((format(printf, 2, 3))) void Print(const char* format, ...) const {
+  __attribute__((format(printf, 2, 3))) void Printf(const char* format, ...) const {
     char line[512];
     va_list args;
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    GetOutputStream() << line;
+    out_ << line;
+  }
+
+  void Ratio(const char* what, const char* ours_name, const char* base_name, double most) const {
+    const TFigure* ours = Find(ours_name);
+    const TFigure* base = Find(base_name);
+    if (ours == nullptr || base == nullptr) return;
+    const double ratio = ours->CpuNanoseconds / base->CpuNanoseconds;
+    Target(what, ratio <= most, ratio, "×");
   }
 
   void Target(const char* what, bool met, double value, const char* unit) const {
-    Print("  %-72s %s (%.2f%s)\n", what, met ? "met" : "NOT MET", value, unit);
+    Printf("  %-72s %s (%.2f%s)\n", what, met ? "met" : "NOT MET", value, unit);
   }
 
-  std::map<std::string, TFigure> figures_;
+  const std::map<std::string, TFigure>& figures_;
+  std::ostream& out_;
 };
 
 }  // namespace
@@ -352,9 +402,9 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const TTableCheck check = CheckTable();
   RegisterAll();
-  TSummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintSummary(check);
+  TFigureCollector collector(benchmark::CreateDefaultDisplayReporter());
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  TSummary(collector.Figures(), collector.SummaryStream()).Print(check);
   std::cout.flush();
   benchmark::Shutdown();
   return 0;
