@@ -85,14 +85,19 @@ class TCycle {
 };
 
 // Runs op on the items in turn, one per iteration, and reports the heap allocations per
-// operation as the counter "allocs".
+// operation as the counter "allocs". A benchmark that allocates nothing leaves the counter out:
+// its coefficient of variation over repetitions would be 0/0, which the JSON report would have to
+// write as NaN, and standard JSON has no NaN.
 template <typename T, typename Op>
 void RunOver(benchmark::State& state, std::span<const T> items, Op op) {
   TCycle<T> cycle(items);
   const std::uint64_t before = AllocationCount();
   for (auto _ : state) op(cycle.Next());
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(AllocationCount() - before),
-                                                benchmark::Counter::kAvgIterations);
+  const std::uint64_t allocations = AllocationCount() - before;
+  if (allocations != 0) {
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  }
 }
 
 // ---- The benchmarks ----
