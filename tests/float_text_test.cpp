@@ -8,6 +8,10 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -35,12 +39,38 @@ struct ReadCase {
   std::optional<double> held;  // none: not a number
 };
 
+// The 20 hexadecimal digits of an extended value, sign and exponent first.
+std::string Bits(Extended value) {
+  std::uint64_t significand;
+  std::uint16_t sign_exponent;
+  std::memcpy(&significand, &value, sizeof significand);
+  std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&value) + 8, sizeof sign_exponent);
+  char text[21];
+  std::snprintf(text, sizeof text, "%04x%016llx", sign_exponent,
+                static_cast<unsigned long long>(significand));
+  return text;
+}
+
+// What the reader makes of a text: the extended value's bits, or "invalid". Both readers are run;
+// they must agree.
+std::string ReadBits(std::string_view text, TDecimalSeparator separator = kDot) {
+  Extended fast;
+  Extended by_digits;
+  const bool read = rtl::TryTextToFloat(text, fast, separator);
+  const bool read_by_digits = rtl::TryTextToFloatDigitByDigit(text, by_digits, separator);
+  EXPECT_EQ(read, read_by_digits) << "the readers disagree on whether it is a number";
+  if (!read) return "invalid";
+  EXPECT_EQ(Bits(fast), Bits(by_digits)) << "the readers disagree on the value";
+  return Bits(fast);
+}
+
 void ExpectReads(std::initializer_list<ReadCase> cases, TDecimalSeparator separator = kDot) {
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "text \"" << c.text << "\"");
+    const std::string bits = ReadBits(c.text, separator);
     const std::optional<double> held = Held(c.text, separator);
-    ASSERT_EQ(held.has_value(), c.held.has_value());
-    if (held) {
+    EXPECT_EQ(held.has_value(), c.held.has_value());
+    if (held && c.held) {
       EXPECT_EQ(std::bit_cast<std::uint64_t>(*held), std::bit_cast<std::uint64_t>(*c.held))
           << *held << " vs " << *c.held;
     }
@@ -107,22 +137,54 @@ TEST(TextToFloat, NothingButDigitsSignsSeparatorAndExponent) {
   EXPECT_FALSE(rtl::TryTextToFloat(std::string_view("5\0", 2), value, kDot)) << "embedded NUL";
 }
 
-// Digits accumulate in one extended value and one division scales them: 0.1 is the extended
-// value nearest 0.1, not the double.
+// The value is the digits accumulated one at a time (times ten, then plus the digit, each step
+// rounded to extended), then scaled: not always the correctly rounded value of the decimal. Each
+// expected pattern was worked out in exact rational arithmetic, step by step.
 TEST(TextToFloat, ValueIsTheExtendedAccumulationScaled) {
-  Extended value;
-  ASSERT_TRUE(rtl::TryTextToFloat("0.1", value, kDot));
-  EXPECT_EQ(value, 0.1L);
-  ASSERT_TRUE(rtl::TryTextToFloat("3.65", value, kDot));
-  EXPECT_EQ(value, 3.65L);
-  ASSERT_TRUE(rtl::TryTextToFloat("18446744073709551617", value, kDot));  // 2^64 + 1
-  EXPECT_EQ(value, 18446744073709551616.0L);
-  const std::string tiny = "0." + std::string(400, '0') + "1";
-  EXPECT_EQ(Held(tiny), 0.0);
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* bits;
+  };
+  const Case cases[] = {
+      {"0.1 is the extended value nearest 0.1, not the double", "0.1", "3ffbcccccccccccccccd"},
+      {"3.65 likewise", "3.65", "4000e99999999999999a"},
+      {"2^64 − 1: twenty digits, still exact", "18446744073709551615", "403effffffffffffffff"},
+      {"2^64 + 1: the last step rounds, ties to even", "18446744073709551617", "403f8000000000000000"},
+      {"30 digits: one bit below correct rounding", "123456789012345678901234567890",
+       "405fc77487fb61b9f076"},
+      {"29 digits: here the steps round correctly", "98765432109876543210987654321",
+       "405f9f906ce17ffc4e9c"},
+      {"a 1 and 25 nines: one bit above correct rounding", "19999999999999999999999999",
+       "405384595161401484a1"},
+      {"40 fraction digits", "0.3333333333333333333333333333333333333333", "3ffdaaaaaaaaaaaaaaaa"},
+      {"29 digits scaled down by 10^20", "12345678901234567890123456789e-20", "4019eb79a2a06522c3e3"},
+      {"leading zeros add nothing", "000000000000000000000000000000000012.5", "4002c800000000000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadBits(c.text), c.bits);
+  }
+}
+
+TEST(TextToFloat, BeyondTheRanges) {
   const std::string huge(5000, '9');  // the accumulator itself leaves the extended range
-  EXPECT_FALSE(rtl::TryTextToFloat(huge, value, kDot));
-  EXPECT_EQ(Held("0." + huge), kInvalid);
-  EXPECT_EQ(Held(huge + "e-6000"), kInvalid) << "exponent digits left over";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::optional<double> held;
+  };
+  const Case cases[] = {
+      {"400 zeros, then a 1", "0." + std::string(400, '0') + "1", 0.0},
+      {"5000 nines", huge, kInvalid},
+      {"5000 nines after the separator: their accumulation already overflows", "0." + huge, kInvalid},
+      {"exponent digits left over", huge + "e-6000", kInvalid},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReadBits(c.text);
+    EXPECT_EQ(Held(c.text), c.held);
+  }
 }
 
 TEST(TextToFloat, SeparatorIsTheOneGiven) {
@@ -178,7 +240,58 @@ TEST(FloatToStr, GeneralFormatFifteenDigits) {
       {131.90222374355528, "131.902223743555"},
   };
   for (const WriteCase& c : cases) {
-    EXPECT_EQ(rtl::FloatToStr(c.value, kDot), c.text) << static_cast<double>(c.value);
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(rtl::FloatToStr(c.value, kDot), c.text);
+    // A double is written as the extended value it widens to.
+    const double as_double = static_cast<double>(c.value);
+    if (static_cast<Extended>(as_double) == c.value) {
+      EXPECT_EQ(rtl::FloatToStr(as_double, kDot), c.text);
+    }
+  }
+}
+
+// Values whose binary exponent the writer cannot read from a normal exponent field, and values
+// that are not numbers.
+TEST(FloatToStr, SubnormalsInfinitiesAndNaNs) {
+  struct Case {
+    const char* name;
+    Extended value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"smallest subnormal double", 4.9406564584124654e-324, "4.94065645841247E-324"},
+      {"largest subnormal double", 2.2250738585072009e-308, "2.2250738585072E-308"},
+      {"a subnormal double: 2024 of the smallest", -1e-320, "-9.99988867182683E-321"},
+      {"smallest extended subnormal", std::numeric_limits<Extended>::denorm_min(), "3.64519953188247E-4951"},
+      {"an extended subnormal: the one nearest 1e-4940", 1e-4940L, "9.99999999996053E-4941"},
+      {"infinity", HUGE_VALL, "INF"},
+      {"minus infinity", -HUGE_VALL, "-INF"},
+      {"NaN", std::numeric_limits<Extended>::quiet_NaN(), "NAN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rtl::FloatToStr(c.value, kDot), c.text);
+    const double as_double = static_cast<double>(c.value);
+    if (static_cast<Extended>(as_double) == c.value || std::isnan(c.value)) {
+      EXPECT_EQ(rtl::FloatToStr(as_double, kDot), c.text);
+    }
+  }
+}
+
+// The writer copies digits in fixed blocks; nothing may land past the buffer's capacity, and the
+// text itself stays within the longest there is.
+TEST(FloatToText, StaysInsideItsBuffer) {
+  const TDecimalSeparator four_bytes(U'\U0001F4A7');  // a separator of four UTF-8 bytes
+  const Extended values[] = {-0.000123456789012345L, -12345678901234.5L, -123456789012345L,
+                             -1.23456789012345e-300L, -1.23456789012345e-4900L, -999999999999999.5L,
+                             -100000000000000L, -1e15L, -0.001L};
+  for (const Extended value : values) {
+    SCOPED_TRACE(testing::Message() << static_cast<double>(value));
+    char buffer[rtl::kFloatTextCapacity + 16];
+    std::memset(buffer, '#', sizeof buffer);
+    const std::size_t length = rtl::FloatToText(buffer, value, four_bytes);
+    EXPECT_LE(length, 26u);
+    EXPECT_EQ(std::string(buffer + rtl::kFloatTextCapacity, 16), std::string(16, '#'));
   }
 }
 
@@ -201,10 +314,25 @@ TEST(FloatToStr, WritesTheSeparatorGiven) {
   EXPECT_EQ(rtl::FloatToStr(0.5, TDecimalSeparator(U'\u066B')), "0\u066B5");
 }
 
+// Collects the first few failing cases of a property test, so one report names them without
+// flooding the output when a rule breaks for many inputs.
+class TFailures {
+ public:
+  void Add(const std::string& what) {
+    if (count_++ < 10) listed_ += what + "\n";
+  }
+  void Expect() const { EXPECT_EQ(count_, 0) << "first failures:\n" << listed_; }
+
+ private:
+  long count_ = 0;
+  std::string listed_;
+};
+
 // Writing, reading back and writing again gives the same text, over doubles of every kind.
 TEST(FloatToStr, TextSurvivesReadingBack) {
   std::mt19937_64 random(42);
   std::uniform_real_distribution<double> decade(-330, 310);
+  TFailures failures;
   for (int i = 0; i < 200000; ++i) {
     double value;
     switch (i % 4) {
@@ -217,10 +345,109 @@ TEST(FloatToStr, TextSurvivesReadingBack) {
     for (TDecimalSeparator separator : {kDot, kComma}) {
       const std::string text = rtl::FloatToStr(value, separator);
       const std::optional<double> back = Held(text, separator);
-      ASSERT_TRUE(back.has_value()) << text;
-      ASSERT_EQ(rtl::FloatToStr(*back, separator), text) << value;
+      const std::string again = back ? rtl::FloatToStr(*back, separator) : "(not read)";
+      if (again != text) failures.Add(text + " read back and written: " + again);
+      if (rtl::FloatToStr(static_cast<Extended>(value), separator) != text) {
+        failures.Add(text + ": the extended overload writes otherwise");
+      }
     }
   }
+  failures.Expect();
+}
+
+// Random texts of the kinds that stress the fast reader: long digit strings around the 19 digits
+// a 64-bit integer holds, runs of nines and of zeros, leading zeros, many fraction digits,
+// exponents near the 500 and 4999 limits, signs, spaces, three separators and stray characters.
+class TTextMaker {
+ public:
+  explicit TTextMaker(std::uint64_t seed) : random_(seed) {}
+
+  std::string Next(const std::string& separator) {
+    std::string text;
+    if (Chance(8)) text.append(Below(3), ' ');
+    if (Chance(4)) text += Chance(2) ? '-' : '+';
+    if (Chance(4)) text.append(Below(40), '0');
+    text += Digits(IntegerLength());
+    if (Chance(2)) {
+      text += separator;
+      if (Chance(6)) text.append(Below(30), '0');
+      text += Digits(Chance(4) ? Below(80) : Below(12));
+    }
+    if (Chance(2)) {
+      text += Chance(2) ? 'e' : 'E';
+      if (Chance(2)) text += Chance(2) ? '-' : '+';
+      if (Chance(4)) text.append(Below(4), '0');
+      static constexpr int kNear[] = {0, 18, 19, 20, 27, 28, 49, 50, 300, 308, 324, 499, 500, 501,
+                                      4930, 4951, 4999, 5000, 9999};
+      const int exponent = Chance(2) ? kNear[Below(std::size(kNear))] + static_cast<int>(Below(5)) - 2
+                                     : static_cast<int>(Below(10000));
+      if (!Chance(10)) text += std::to_string(exponent < 0 ? -exponent : exponent);
+    }
+    if (Chance(8)) text.append(Below(3), ' ');
+    if (Chance(20)) {  // a stray character anywhere
+      static constexpr char kStray[] = {'x', '.', ',', 'e', '-', ' ', '\t', '5'};
+      text.insert(Below(text.size() + 1), 1, kStray[Below(sizeof kStray)]);
+    }
+    return text;
+  }
+
+ private:
+  std::size_t Below(std::size_t n) { return static_cast<std::size_t>(random_() % n); }
+  bool Chance(std::size_t one_in) { return Below(one_in) == 0; }
+
+  std::size_t IntegerLength() {
+    switch (Below(4)) {
+      case 0: return Below(6);
+      case 1: return 17 + Below(6);  // around the 64-bit limit
+      case 2: return Below(45);
+      default: return Below(120);
+    }
+  }
+
+  std::string Digits(std::size_t n) {
+    std::string digits(n, '0');
+    const int kind = static_cast<int>(Below(5));
+    for (char& d : digits) {
+      if (kind == 0) {
+        d = '9';
+      } else if (kind == 1 && &d == &digits.front()) {
+        d = '1';
+      } else if (kind == 1) {
+        d = Chance(3) ? '9' : '8';  // near 18446744073709551615 and its neighbours
+      } else {
+        d = static_cast<char>('0' + Below(10));
+      }
+    }
+    if (kind == 2 && n >= 20) digits.replace(0, 20, Chance(2) ? "18446744073709551615" : "18446744073709551616");
+    if (kind == 3 && n >= 19) digits.replace(0, 19, "1844674407370955161");
+    return digits;
+  }
+
+  std::mt19937_64 random_;
+};
+
+// The fast reader gathers digits in a 64-bit integer; the rule takes every digit by an extended
+// step. Over three million random texts both give the same verdict and the same bits.
+TEST(TextToFloat, FastReaderEqualsTheDigitByDigitRule) {
+  const TDecimalSeparator separators[] = {kDot, kComma, TDecimalSeparator(U'\u066B')};
+  TTextMaker maker(20260708);
+  TFailures failures;
+  long numbers = 0;
+  for (long i = 0; i < 3000000; ++i) {
+    const TDecimalSeparator separator = separators[i % 3];
+    const std::string text = maker.Next(std::string(separator.Text()));
+    Extended fast;
+    Extended by_digits;
+    const bool read = rtl::TryTextToFloat(text, fast, separator);
+    const bool read_by_digits = rtl::TryTextToFloatDigitByDigit(text, by_digits, separator);
+    numbers += read;
+    if (read != read_by_digits || (read && std::memcmp(&fast, &by_digits, 10) != 0)) {
+      failures.Add("\"" + text + "\": " + (read ? Bits(fast) : "invalid") + " vs " +
+                   (read_by_digits ? Bits(by_digits) : "invalid"));
+    }
+  }
+  failures.Expect();
+  EXPECT_GT(numbers, 1000000) << "most texts should be numbers, or the test tests little";
 }
 
 TEST(SeparatorFromText, OneCharacterOnly) {

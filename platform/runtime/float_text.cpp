@@ -190,7 +190,6 @@ TExtendedFields FieldsOf(Extended value) noexcept {
 }
 
 // The digit step's constants.
-constexpr int kShownDigits = 15;                  // significant digits written at most
 constexpr int kIntegerDigits = 18;                // digits of the integer they are rounded from
 constexpr int kLog10Of2Times65536 = 19728;        // ⌊log10 2 · 2^16⌋, just below the true value
 constexpr std::uint64_t kTenTo8 = 100000000;
@@ -229,6 +228,8 @@ std::uint64_t EighteenDigitInteger(Extended scaled, int& e) noexcept {
   return n;
 }
 
+constexpr std::uint64_t kEightZeros = 0x3030303030303030;  // "00000000" as the bytes of a word
+
 // n < 10^8 as eight ASCII digits in the bytes of a word, first digit in the lowest byte: the two
 // halves of four digits, then of two, then single digits, each split in every lane at once.
 [[gnu::always_inline]] inline std::uint64_t EightDigits(std::uint32_t n) noexcept {
@@ -237,10 +238,8 @@ std::uint64_t EighteenDigitInteger(Extended scaled, int& e) noexcept {
   lanes = high | ((lanes - 100 * high) << 16);
   high = ((lanes * 103) >> 10) & 0x000F000F000F000F;  // ⌊x / 10⌋ for x < 100
   lanes = high | ((lanes - 10 * high) << 8);
-  return lanes | 0x3030303030303030;
+  return lanes | kEightZeros;
 }
-
-constexpr std::uint64_t kEightZeros = 0x3030303030303030;
 
 // The digit step's result: magnitude ≈ 0.d1d2…d15 · 10^Exponent with d1 ≠ 0, and Count digits
 // before the trailing zeros. Digits holds d1…d15 followed by zeros, so the format step can copy a
@@ -262,7 +261,8 @@ struct TShownDigits {
     whole *= 10;
     --e;
   }
-  // Half up by the 16th digit, carrying through nines; the 17th and 18th play no part.
+  // The first 15 digits, rounded half up by the 16th; the 17th and 18th play no part. Adding
+  // one carries through nines, and 15 nines carried become 10^15: one digit more, so e grows.
   std::uint64_t shown = whole / 1000 + ((whole / 100) % 10 >= 5);
   if (shown == kTenTo15) [[unlikely]] {
     shown = kTenTo14;
@@ -307,7 +307,7 @@ std::size_t WriteGeneral(char* buffer, bool negative, const TShownDigits& shown,
   const int count = shown.Count;
   const int e = shown.Exponent;
   char* out = buffer;
-  *out = '-';
+  *out = '-';  // kept only for a negative value; otherwise the next character overwrites it
   out += negative;
   if (e >= kFixedLowest && e <= kFixedHighest) {
     if (e <= 0) {  // 0.000ddd

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// libFuzzer target for number reading: any text either converts or raises the conversion or
-// the overflow error, and a converted double writes a text that reads back to itself.
+// libFuzzer target for number reading: the fast reader and the digit-by-digit rule agree on every
+// text, to the last bit; any text either converts or raises the conversion or the overflow error;
+// and a converted double writes a text that reads back to itself.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -12,7 +14,17 @@
 
 namespace {
 
+void CheckReadersAgree(std::string_view text, rtl::TDecimalSeparator separator) {
+  rtl::Extended fast = 0;
+  rtl::Extended by_digits = 0;
+  const bool read = rtl::TryTextToFloat(text, fast, separator);
+  const bool read_by_digits = rtl::TryTextToFloatDigitByDigit(text, by_digits, separator);
+  if (read != read_by_digits) std::abort();
+  if (read && std::memcmp(&fast, &by_digits, 10) != 0) std::abort();
+}
+
 void Check(std::string_view text, rtl::TDecimalSeparator separator) {
+  CheckReadersAgree(text, separator);
   rtl::SetDecimalSeparator(separator);
   double held;
   try {
