@@ -196,9 +196,10 @@ TEST(TextToFloat, SeparatorIsTheOneGiven) {
 TEST(StrToFloat, ConversionErrorQuotesTheWholeTextAsTyped) {
   rtl::SetDecimalSeparator(kDot);
   for (const std::string text : {"", " 5 0 ", "abc", "1e5000", "'", "流量"}) {
+    SCOPED_TRACE("text \"" + text + "\"");
     try {
       rtl::StrToFloat(text);
-      ADD_FAILURE() << text;
+      ADD_FAILURE() << "no error raised";
     } catch (const rtl::EConvertError& e) {
       EXPECT_EQ(e.Message(), "'" + text + "' is not a valid floating point value");
     }

@@ -23,6 +23,62 @@ TEST(Fpu, ControlWordIsExtendedNearestAllMasked) {
   EXPECT_EQ((control >> 10) & 3, 0) << "round to nearest";
 }
 
+// The mode switches only the fields it needs (exception masks, precision, rounding), keeps the
+// caller's other bits, and hands back the caller's control word exactly.
+TEST(ExtendedMode, SwitchesOnlyWhenTheCallerDiffersAndRestores) {
+  struct Case {
+    const char* name;
+    std::uint16_t caller;
+    std::uint16_t inside;
+  };
+  const Case cases[] = {
+      {"the program's own mode: no switch", 0x037F, 0x037F},
+      {"53-bit precision", 0x027F, 0x037F},
+      {"round toward zero, 24-bit precision", 0x0C7F, 0x037F},
+      {"infinity-control bit kept", 0x127F, 0x137F},
+      {"unmasked exceptions masked inside", 0x0360, 0x037F},
+  };
+  const std::uint16_t own = rtl::FpuControlWord();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rtl::SetFpuControlWord(c.caller);
+    std::uint16_t inside = 0;
+    {
+      const rtl::TExtendedMode mode;
+      inside = rtl::FpuControlWord();
+      {
+        const rtl::TExtendedMode nested;  // a mode inside a mode changes nothing
+        EXPECT_EQ(rtl::FpuControlWord(), inside);
+      }
+      EXPECT_EQ(rtl::FpuControlWord(), inside);
+    }
+    const std::uint16_t after = rtl::FpuControlWord();
+    rtl::SetFpuControlWord(own);
+    EXPECT_EQ(inside, c.inside);
+    EXPECT_EQ(after, c.caller);
+  }
+}
+
+// Flags raised inside the mode whose exceptions the caller leaves unmasked are cleared before its
+// control word comes back; otherwise the caller's next x87 instruction would trap.
+TEST(ExtendedMode, LeavesNoPendingFlagTheCallerWouldTrapOn) {
+  const std::uint16_t own = rtl::FpuControlWord();
+  const std::uint16_t caller = 0x0372;  // invalid operation, division by zero, overflow unmasked
+  rtl::ClearFpuFaults();
+  rtl::SetFpuControlWord(caller);
+  std::uint16_t status;
+  {
+    const rtl::TExtendedMode mode;
+    volatile Extended zero = 0;
+    Extended nan = zero / zero;  // masked here: only the flag is raised
+    rtl::FpuBarrier(nan);
+  }
+  status = rtl::FpuStatus();
+  rtl::ClearFpuFaults();
+  rtl::SetFpuControlWord(own);
+  EXPECT_EQ(status & rtl::kFpuInvalid, 0);
+}
+
 // The operands are constants the optimiser sees; the checks must still catch the fault.
 TEST(FpuChecked, CatchesFaultsOfConstantOperands) {
   auto divide = [](Extended a, Extended b) { return a / b; };
@@ -82,13 +138,16 @@ TEST(Power, ZeroBaseOfEitherSignGivesZero) {
 TEST(Power, AgreesWithLibraryPowerWithinTheMethodsError) {
   std::mt19937_64 random(20261215);
   std::uniform_real_distribution<double> exponent(-300, 300);
-  for (int i = 0; i < 20000; ++i) {
+  int failures = 0;
+  for (int i = 0; i < 20000 && failures < 10; ++i) {
     const Extended h = std::pow(10.0L, static_cast<Extended>(exponent(random)));
     const Extended ours = rtl::Power(h, 0.75L);
     const Extended library = std::pow(h, 0.75L);
     const Extended ulp = std::nextafter(library, HUGE_VALL) - library;
     const Extended allowed = 4 + 6 * std::fabs(0.75L * std::log(h));
-    ASSERT_LE(std::fabs(ours - library), allowed * ulp) << "h=" << static_cast<double>(h);
+    const bool close = std::fabs(ours - library) <= allowed * ulp;
+    EXPECT_TRUE(close) << "h=" << static_cast<double>(h);
+    failures += !close;
   }
 }
 
