@@ -116,6 +116,33 @@ void RatePumpFloor(benchmark::State& state) {
   });
 }
 
+// One rating at a time, as one click after another runs them: the next duty is taken only when
+// the rating before it has its specific speed and efficiency (its row index depends on their
+// bits, through an AND with 0 the optimiser cannot see). Back to back, independent ratings may
+// overlap in the processor; the x87 floor, free of branches on its results, overlaps most.
+template <typename T, TPumpRating (*Rate)(const T&)>
+void RateOneAtATime(benchmark::State& state, std::span<const T> items) {
+  std::size_t index = 0;
+  for (auto _ : state) {
+    const TPumpRating rating = Rate(items[index]);
+    std::uint64_t link = std::bit_cast<std::uint64_t>(rating.SpecificSpeed) ^
+                         std::bit_cast<std::uint64_t>(rating.Efficiency.value_or(0));
+    asm("and $0, %0" : "+r"(link));
+    if (++index == items.size()) index = 0;
+    index += link;
+  }
+}
+
+TPumpRating RatePumpOf(const TPumpDuty& d) { return RatePump(d); }
+
+void RatePumpOursOneAtATime(benchmark::State& state) {
+  RateOneAtATime<TPumpDuty, RatePumpOf>(state, kDuties);
+}
+
+void RatePumpFloorOneAtATime(benchmark::State& state) {
+  RateOneAtATime<floor87::TFloorDuty, floor87::RateOnFloor>(state, kFloorDuties);
+}
+
 void RatePumpDoubles(benchmark::State& state) {
   RunOver<TPumpDuty>(state, kDuties, [](const TPumpDuty& d) {
     TPumpRating r = baseline::RateInDoubles(d);
@@ -172,6 +199,9 @@ const std::vector<TComparison> kComparisons = {
     {"RatePump",
      "RatePump/ours",
      {{"x87 floor", "RatePump/x87_floor"}, {"doubles with pow, sqrt (a, b)", "RatePump/ab_doubles"}}},
+    {"RatePump, one at a time",
+     "RatePump/ours_one_at_a_time",
+     {{"x87 floor, one at a time", "RatePump/x87_floor_one_at_a_time"}}},
     {"Read a number",
      "Read/ours",
      {{"strtod (a)", "Read/a_strtod"}, {"from_chars (b)", "Read/b_from_chars"}}},
@@ -184,6 +214,8 @@ void RegisterAll() {
   benchmark::RegisterBenchmark("RatePump/ours", RatePumpOurs);
   benchmark::RegisterBenchmark("RatePump/x87_floor", RatePumpFloor);
   benchmark::RegisterBenchmark("RatePump/ab_doubles", RatePumpDoubles);
+  benchmark::RegisterBenchmark("RatePump/ours_one_at_a_time", RatePumpOursOneAtATime);
+  benchmark::RegisterBenchmark("RatePump/x87_floor_one_at_a_time", RatePumpFloorOneAtATime);
   benchmark::RegisterBenchmark("Read/ours", ReadNumbers<ReadNumber>);
   benchmark::RegisterBenchmark("Read/a_strtod", ReadNumbers<baseline::ReadStrtod>);
   benchmark::RegisterBenchmark("Read/b_from_chars", ReadNumbers<baseline::ReadFromChars>);
@@ -360,7 +392,10 @@ class TSummary {
 
     Printf("Targets (ratio = ours / baseline, from the medians of this one run):\n");
     Ratio("Calculate at most 1.0× baseline (b)", "Calculate/ours", "Calculate/b_from_chars_pow_to_chars", 1.0);
-    Ratio("RatePump at most 1.25× its x87 floor", "RatePump/ours", "RatePump/x87_floor", 1.25);
+    Ratio("RatePump at most 1.25× its x87 floor (ratings back to back)", "RatePump/ours",
+          "RatePump/x87_floor", 1.25);
+    Ratio("RatePump at most 1.25× its x87 floor (one rating at a time)", "RatePump/ours_one_at_a_time",
+          "RatePump/x87_floor_one_at_a_time", 1.25);
     Ratio("reading at most 1.5× from_chars", "Read/ours", "Read/b_from_chars", 1.5);
     Ratio("writing at most 0.8× to_chars", "Write/ours", "Write/b_to_chars", 0.8);
     Ratio("Calculate at most 0.5× baseline (a)", "Calculate/ours", "Calculate/a_strtod_pow_snprintf", 0.5);

@@ -12,7 +12,7 @@ using rtl::Extended;
 namespace {
 
 // Each line is one extended operation; only the quotient is rounded, to the double it is held as.
-double SpecificSpeedOf(double flow, double head, double speed) {
+[[gnu::always_inline]] inline double SpecificSpeedOf(double flow, double head, double speed) {
   const Extended p = rtl::Power(head, 0.75L);
   const Extended q = flow / 3600.0L;
   const Extended r = rtl::Sqrt(q);
@@ -45,18 +45,28 @@ bool IsFinite(std::optional<double> value) { return !value || std::isfinite(*val
 // the flags checked, which raises the fault, or returns the same result when there was none (an
 // infinite or NaN duty).
 double CalcSpecificSpeed(const TPumpDuty& Duty) {
-  const double ns = rtl::InExtendedMode(SpecificSpeedOf, Duty.Flow, Duty.Head, Duty.Speed);
-  if (std::isfinite(ns)) [[likely]] return ns;
-  return rtl::FpuChecked(SpecificSpeedOf, Duty.Flow, Duty.Head, Duty.Speed);
+  double ns;
+  {
+    const rtl::TExtendedMode mode;  // the duty is read after the switch, so all of it runs inside
+    ns = SpecificSpeedOf(Duty.Flow, Duty.Head, Duty.Speed);
+    rtl::FpuBarrier(ns);
+  }
+  if (!std::isfinite(ns)) [[unlikely]] ns = rtl::FpuChecked(SpecificSpeedOf, Duty.Flow, Duty.Head, Duty.Speed);
+  return ns;
 }
 
 TPumpRating RatePump(const TPumpDuty& Duty) {
-  const TPumpRating rating = rtl::InExtendedMode(Rate, Duty.Flow, Duty.Head, Duty.Speed);
-  if (std::isfinite(rating.SpecificSpeed) && IsFinite(rating.BaseEfficiency) &&
-      IsFinite(rating.EfficiencyCorrection) && IsFinite(rating.Efficiency)) [[likely]] {
-    return rating;
+  TPumpRating rating;
+  {
+    const rtl::TExtendedMode mode;
+    rating = Rate(Duty.Flow, Duty.Head, Duty.Speed);
+    rtl::FpuBarrier(rating);
   }
-  // A fault in the specific speed leaves a NaN or an infinity, which lies off the correction
-  // curve, so no later step adds a fault of its own; within the curves' ranges no step can fault.
-  return rtl::FpuChecked(Rate, Duty.Flow, Duty.Head, Duty.Speed);
+  if (!std::isfinite(rating.SpecificSpeed) || !IsFinite(rating.BaseEfficiency) ||
+      !IsFinite(rating.EfficiencyCorrection) || !IsFinite(rating.Efficiency)) [[unlikely]] {
+    // A fault in the specific speed leaves a NaN or an infinity, which lies off the correction
+    // curve, so no later step adds a fault of its own; within the curves' ranges no step can fault.
+    rating = rtl::FpuChecked(Rate, Duty.Flow, Duty.Head, Duty.Speed);
+  }
+  return rating;
 }

@@ -41,6 +41,7 @@ TEST(ExtendedMode, SwitchesOnlyWhenTheCallerDiffersAndRestores) {
   const std::uint16_t own = rtl::FpuControlWord();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    rtl::ClearFpuFaults();  // a caller that unmasks exceptions has no flag of them pending
     rtl::SetFpuControlWord(c.caller);
     std::uint16_t inside = 0;
     {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "platform/runtime/errors.h"
 #include "platform/runtime/fpu.h"
@@ -103,10 +104,12 @@ inline bool SeparatorAt(std::string_view text, std::size_t i, TDecimalSeparator 
   return point.size() == 1 || text.substr(i).starts_with(point);
 }
 
-// The number syntax, with the mantissa's digits accumulated by TDigits. Runs in the program's x87
-// mode; no step raises a fault.
+// The number syntax, with the mantissa's digits accumulated by TDigits; a NaN when the text is not
+// a number (no text reads as a NaN). Runs in the program's x87 mode; no step raises a fault. The
+// value comes back in an x87 register: through memory, an extended value waits for its store.
 template <typename TDigits>
-bool ReadNumber(std::string_view text, Extended& value, TDecimalSeparator separator) noexcept {
+Extended ReadNumber(std::string_view text, TDecimalSeparator separator) noexcept {
+  constexpr Extended kNotANumber = std::numeric_limits<Extended>::quiet_NaN();
   const TExtendedMode mode;
   const std::size_t n = text.size();
   std::size_t i = 0;
@@ -130,7 +133,7 @@ bool ReadNumber(std::string_view text, Extended& value, TDecimalSeparator separa
       ++fraction_digits;
     }
   }
-  if (!has_mantissa) return false;
+  if (!has_mantissa) return kNotANumber;
 
   // Exponent: digits are taken only while the exponent so far is below 500, so 4999 is the
   // largest that can be read and a digit left over makes the text invalid.
@@ -144,14 +147,15 @@ bool ReadNumber(std::string_view text, Extended& value, TDecimalSeparator separa
   }
 
   while (i < n && text[i] == ' ') ++i;
-  if (i != n) return false;
+  if (i != n) return kNotANumber;
 
   Extended magnitude = ScaleByPowerOfTen(mantissa.Value(), exponent - fraction_digits);
   FpuBarrier(magnitude);  // formed before the caller's mode comes back
-  if (std::isinf(magnitude)) return false;
-  value = negative ? -magnitude : magnitude;
-  return true;
+  if (std::isinf(magnitude)) return kNotANumber;
+  return negative ? -magnitude : magnitude;
 }
+
+bool IsNaN(Extended value) noexcept { return value != value; }
 
 [[noreturn, gnu::noinline]] void RaiseNotANumber(std::string_view text) {
   std::string message;
@@ -368,17 +372,23 @@ void SetDecimalSeparator(TDecimalSeparator separator) noexcept { g_separator = s
 
 
 bool TryTextToFloat(std::string_view text, Extended& value, TDecimalSeparator separator) noexcept {
-  return ReadNumber<TIntegerDigits>(text, value, separator);
+  const Extended read = ReadNumber<TIntegerDigits>(text, separator);
+  if (IsNaN(read)) return false;
+  value = read;
+  return true;
 }
 
 bool TryTextToFloatDigitByDigit(std::string_view text, Extended& value, TDecimalSeparator separator) noexcept {
-  return ReadNumber<TExtendedDigits>(text, value, separator);
+  const Extended read = ReadNumber<TExtendedDigits>(text, separator);
+  if (IsNaN(read)) return false;
+  value = read;
+  return true;
 }
 
 Extended StrToFloat(std::string_view text) {
-  Extended value;
-  if (!TryTextToFloat(text, value, g_separator)) [[unlikely]] RaiseNotANumber(text);
-  return value;
+  const Extended read = ReadNumber<TIntegerDigits>(text, g_separator);
+  if (IsNaN(read)) [[unlikely]] RaiseNotANumber(text);
+  return read;
 }
 
 std::size_t FloatToText(char* buffer, Extended value, TDecimalSeparator separator) noexcept {
