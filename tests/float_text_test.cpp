@@ -8,7 +8,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -18,11 +17,13 @@
 
 #include "platform/runtime/errors.h"
 #include "platform/runtime/fpu.h"
+#include "tests/extended_bits.h"
 
 namespace {
 
 using rtl::Extended;
 using rtl::TDecimalSeparator;
+using testbits::Bits;
 
 const TDecimalSeparator kDot(U'.');
 const TDecimalSeparator kComma(U',');
@@ -38,18 +39,6 @@ struct ReadCase {
   const char* text;
   std::optional<double> held;  // none: not a number
 };
-
-// The 20 hexadecimal digits of an extended value, sign and exponent first.
-std::string Bits(Extended value) {
-  std::uint64_t significand;
-  std::uint16_t sign_exponent;
-  std::memcpy(&significand, &value, sizeof significand);
-  std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&value) + 8, sizeof sign_exponent);
-  char text[21];
-  std::snprintf(text, sizeof text, "%04x%016llx", sign_exponent,
-                static_cast<unsigned long long>(significand));
-  return text;
-}
 
 // What the reader makes of a text: the extended value's bits, or "invalid". Both readers are run;
 // they must agree.

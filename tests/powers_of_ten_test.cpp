@@ -8,38 +8,17 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/runtime/fpu.h"
+#include "tests/extended_bits.h"
 
 namespace {
 
 using rtl::Extended;
-
-// An extended value from its sign-and-exponent field and its 64-bit significand.
-Extended FromBits(std::uint16_t sign_exponent, std::uint64_t significand) {
-  unsigned char bytes[sizeof(Extended)] = {};
-  std::memcpy(bytes, &significand, sizeof significand);
-  std::memcpy(bytes + 8, &sign_exponent, sizeof sign_exponent);
-  Extended value;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
-}
-
-// The 20 hexadecimal digits of an extended value, sign and exponent first.
-std::string Bits(Extended value) {
-  std::uint64_t significand;
-  std::uint16_t sign_exponent;
-  std::memcpy(&significand, &value, sizeof significand);
-  std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&value) + 8, sizeof sign_exponent);
-  char text[21];
-  std::snprintf(text, sizeof text, "%04x%016llx", sign_exponent,
-                static_cast<unsigned long long>(significand));
-  return text;
-}
+using testbits::Bits;
+using testbits::FromBits;
 
 Extended CorrectlyRounded(const std::string& text) { return std::strtold(text.c_str(), nullptr); }
 

@@ -5,18 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "calc/pump_rating.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/float_text.h"
 #include "platform/runtime/fpu.h"
+#include "tests/extended_bits.h"
 
 namespace {
 
 using rtl::Extended;
+using testbits::Bits;
 
 const rtl::TDecimalSeparator kDot(U'.');
 
@@ -114,14 +114,6 @@ const char* const kTexts[] = {
     "0.1", "0.3", "3.65", "74.8959607052133", "123456789012345678901234567890", "1e-300",
     "1.7976931348623158e308", "12.5",
 };
-
-std::string Bits(Extended value) {
-  unsigned char bytes[10];
-  std::memcpy(bytes, &value, sizeof bytes);
-  char text[21];
-  for (int i = 0; i < 10; ++i) std::snprintf(text + 2 * i, 3, "%02x", bytes[9 - i]);
-  return text;
-}
 
 TEST(ForeignControlWord, ReadingGivesTheSameValues) {
   for (const char* text : kTexts) {
