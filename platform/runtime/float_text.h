@@ -80,7 +80,7 @@ Extended StrToFloat(std::string_view text);
 
 // The general format with 15 significant digits: fixed-point for decimal exponents −3 … 15,
 // scientific ("1.5E20", "1E-5") otherwise; zero of either sign is "0". A double is written as
-// the extended value it widens to; its own overload only saves the widening's round trip.
+// the extended value it widens to, exactly; its overload reads the double's own fields.
 std::string FloatToStr(Extended value, TDecimalSeparator separator);
 std::string FloatToStr(double value, TDecimalSeparator separator);
 
