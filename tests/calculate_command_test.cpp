@@ -4,119 +4,187 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <span>
 #include <string>
 
 #include "platform/runtime/errors.h"
 #include "platform/runtime/float_text.h"
+#include "tests/support/reference_duties.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
+using test_support::TReferenceDuty;
+using test_support::WithSeparator;
+
+// Every test starts and ends with "." as the separator, whatever another test set.
+class SeparatorReset {
+ public:
+  SeparatorReset() { rtl::SetDecimalSeparator(rtl::TDecimalSeparator(U'.')); }
+  ~SeparatorReset() { rtl::SetDecimalSeparator(rtl::TDecimalSeparator(U'.')); }
+};
+
 class CalculateCommand : public testing::Test {
- protected:
-  void SetUp() override { rtl::SetDecimalSeparator(rtl::TDecimalSeparator(U'.')); }
-  void TearDown() override { rtl::SetDecimalSeparator(rtl::TDecimalSeparator(U'.')); }
-
-  // The message of the error the command raises, or "" when it succeeds.
-  template <typename Error>
-  static std::string ErrorOf(const char* flow, const char* head, const char* speed) {
-    try {
-      Calculate(flow, head, speed);
-    } catch (const Error& e) {
-      return e.Message();
-    } catch (const rtl::Exception& e) {
-      return "wrong class: " + e.Message();
-    }
-    return "";
-  }
+  SeparatorReset reset_;
 };
 
-struct Row {
-  const char* flow;
-  const char* head;
-  const char* speed;
-  const char* edit4;
-  const char* edit5;
+// ---- The reference duties, under "." and under "," ----
+
+class ReferenceDuty : public testing::TestWithParam<TReferenceDuty> {
+  SeparatorReset reset_;
 };
 
-void ExpectTexts(std::span<const Row> rows) {
-  for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message() << r.flow << " | " << r.head << " | " << r.speed);
-    const TRatingTexts texts = Calculate(r.flow, r.head, r.speed);
-    EXPECT_EQ(texts.SpecificSpeed, r.edit4);
-    EXPECT_EQ(texts.Efficiency, r.edit5);
+std::string Edit5Text(const TReferenceDuty& row, std::string_view separator) {
+  return row.HasEfficiency() ? WithSeparator(row.Efficiency, separator) : std::string(kOutOfRangeText);
+}
+
+// Each row twice, since a second press with the same texts must write the same again.
+TEST_P(ReferenceDuty, WritesTheReferenceTexts) {
+  const TReferenceDuty& row = GetParam();
+  for (int press = 1; press <= 2; ++press) {
+    SCOPED_TRACE(testing::Message() << "press " << press);
+    const TRatingTexts texts = Calculate(row.Flow, row.Head, row.Speed);
+    EXPECT_EQ(texts.SpecificSpeed, row.SpecificSpeed);
+    EXPECT_EQ(texts.Efficiency, Edit5Text(row, "."));
   }
 }
 
-TEST_F(CalculateCommand, WritesBothResults) {
-  const Row rows[] = {
-      {"50", "20", "2900", "131.902223743555", "74.8959607052133"},
-      {"12.5", "20", "2900", "65.9511118717776", "59.8796353949022"},
-      {".5e2", "20", "2900", "131.902223743555", "74.8959607052133"},
-      {"250", "60", "2900", "129.388649082751", "81.4"},
-      {"2", "80", "2900", "9.32689568626531", "-3.95512786068574"},
+TEST_P(ReferenceDuty, CommaSeparatorReadsAndWritesTheSameDigits) {
+  const TReferenceDuty& row = GetParam();
+  rtl::SetDecimalSeparator(rtl::TDecimalSeparator(U','));
+  const TRatingTexts texts =
+      Calculate(WithSeparator(row.Flow, ","), WithSeparator(row.Head, ","), WithSeparator(row.Speed, ","));
+  EXPECT_EQ(texts.SpecificSpeed, WithSeparator(row.SpecificSpeed, ","));
+  EXPECT_EQ(texts.Efficiency, Edit5Text(row, ","));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reference, ReferenceDuty, testing::ValuesIn(test_support::ReferenceDuties()),
+                         [](const auto& info) { return test_support::RowName(info.param); });
+
+// ---- Other rows that calculate ----
+
+struct TTextsRow {
+  const char* Flow;
+  const char* Head;
+  const char* Speed;
+  const char* Edit4;
+  const char* Edit5;
+};
+
+void ExpectTexts(std::span<const TTextsRow> rows) {
+  for (const TTextsRow& r : rows) {
+    SCOPED_TRACE(testing::Message() << "'" << r.Flow << "' | '" << r.Head << "' | '" << r.Speed << "'");
+    const TRatingTexts texts = Calculate(r.Flow, r.Head, r.Speed);
+    EXPECT_EQ(texts.SpecificSpeed, r.Edit4);
+    EXPECT_EQ(texts.Efficiency, r.Edit5);
+  }
+}
+
+// Spaces around a number, a trailing separator, an exponent with no digits and a plus sign.
+TEST_F(CalculateCommand, ReadsEveryFormOfTheSameNumber) {
+  const TTextsRow rows[] = {
       {" 50 ", "20", "2900", "131.902223743555", "74.8959607052133"},
       {"50.", "20e", "+2900", "131.902223743555", "74.8959607052133"},
+      {"5E1", "2e1", "2.9E3", "131.902223743555", "74.8959607052133"},
   };
   ExpectTexts(rows);
 }
 
 // With no efficiency the box says so; the specific speed is still written.
 TEST_F(CalculateCommand, OutOfRangeWhenEitherCurveHasNoValue) {
-  const Row rows[] = {
-      {"20000", "600", "2900", "205.798010500447", "超出范围"},  // flow above 11000
-      {"1", "20", "2900", "18.6537913725306", "超出范围"},        // flow below 1.5
-      {"50", "20", "0", "0", "超出范围"},                         // ns 0
-      {"50", "20", "-2900", "-131.902223743555", "超出范围"},     // ns below 0
-      {"50", "1", "2900", "1247.45421314327", "超出范围"},        // ns above 320
+  const TTextsRow rows[] = {
+      {"1", "20", "2900", "18.6537913725306", "超出范围"},  // flow below 1.5
+      {"50", "1", "2900", "1247.45421314327", "超出范围"},  // ns above 320
   };
   ExpectTexts(rows);
 }
 
-TEST_F(CalculateCommand, FirstBadTextIsTheOneReported) {
-  EXPECT_EQ(ErrorOf<rtl::EConvertError>("", "", ""), "'' is not a valid floating point value");
-  EXPECT_EQ(ErrorOf<rtl::EConvertError>("abc", "xyz", ""), "'abc' is not a valid floating point value");
-  EXPECT_EQ(ErrorOf<rtl::EConvertError>("50", " 2 0 ", "x"), "' 2 0 ' is not a valid floating point value");
-  EXPECT_EQ(ErrorOf<rtl::EConvertError>("50", "20", "-"), "'-' is not a valid floating point value");
-  EXPECT_EQ(ErrorOf<rtl::EConvertError>("50 m3/h", "20", "2900"),
-            "'50 m3/h' is not a valid floating point value");
-  EXPECT_EQ(ErrorOf<rtl::EConvertError>("\t50", "20", "2900"), "'\t50' is not a valid floating point value");
-  EXPECT_EQ(ErrorOf<rtl::EConvertError>("1e5000", "20", "2900"),
-            "'1e5000' is not a valid floating point value");
-  EXPECT_EQ(ErrorOf<rtl::EConvertError>("1,5", "20", "2900"), "'1,5' is not a valid floating point value");
+// ---- Failures: the error's class and message ----
+
+const char* ClassOf(const rtl::Exception& e) {
+  if (dynamic_cast<const rtl::EConvertError*>(&e)) return "EConvertError";
+  if (dynamic_cast<const rtl::EInvalidOp*>(&e)) return "EInvalidOp";
+  if (dynamic_cast<const rtl::EZeroDivide*>(&e)) return "EZeroDivide";
+  if (dynamic_cast<const rtl::EOverflow*>(&e)) return "EOverflow";
+  return "another class";
 }
 
-// A typed value beyond the double range is an overflow, not a conversion error; and it is
+struct TFailureRow {
+  const char* Flow;
+  const char* Head;
+  const char* Speed;
+  const char* ErrorClass;
+  const char* Message;
+};
+
+void PrintTo(const TFailureRow& r, std::ostream* os) {
+  *os << "'" << r.Flow << "' | '" << r.Head << "' | '" << r.Speed << "'";
+}
+
+class CalculateFails : public testing::TestWithParam<TFailureRow> {
+  SeparatorReset reset_;
+};
+
+TEST_P(CalculateFails, WithTheErrorOfTheFirstFault) {
+  const TFailureRow& r = GetParam();
+  try {
+    const TRatingTexts texts = Calculate(r.Flow, r.Head, r.Speed);
+    ADD_FAILURE() << "no error; wrote '" << texts.SpecificSpeed << "' and '" << texts.Efficiency << "'";
+  } catch (const rtl::Exception& e) {
+    EXPECT_STREQ(ClassOf(e), r.ErrorClass);
+    EXPECT_EQ(e.Message(), r.Message);
+  }
+}
+
+std::string FailureName(const testing::TestParamInfo<TFailureRow>& info) {
+  return test_support::RowName({info.param.Flow, info.param.Head, info.param.Speed});
+}
+
+// Only the first bad box is reported, and later boxes are not read at all.
+INSTANTIATE_TEST_SUITE_P(
+    NotANumber, CalculateFails,
+    testing::Values(
+        TFailureRow{"", "", "", "EConvertError", "'' is not a valid floating point value"},
+        TFailureRow{"abc", "xyz", "", "EConvertError", "'abc' is not a valid floating point value"},
+        TFailureRow{"50", " 2 0 ", "x", "EConvertError", "' 2 0 ' is not a valid floating point value"},
+        TFailureRow{"50", "20", "-", "EConvertError", "'-' is not a valid floating point value"},
+        TFailureRow{"50 m3/h", "20", "2900", "EConvertError", "'50 m3/h' is not a valid floating point value"},
+        TFailureRow{"\t50", "20", "2900", "EConvertError", "'\t50' is not a valid floating point value"},
+        TFailureRow{"1e5000", "20", "2900", "EConvertError", "'1e5000' is not a valid floating point value"},
+        TFailureRow{"1,5", "20", "2900", "EConvertError", "'1,5' is not a valid floating point value"}),
+    FailureName);
+
+// A typed value beyond the double range is an overflow, not a conversion error, and it is
 // reported before a later box's bad text.
-TEST_F(CalculateCommand, ValueBeyondTheDoubleRangeOverflows) {
-  EXPECT_EQ(ErrorOf<rtl::EOverflow>("1e400", "20", "2900"), "Floating point overflow");
-  EXPECT_EQ(ErrorOf<rtl::EOverflow>("50", "-1e309", "bad"), "Floating point overflow");
-}
+INSTANTIATE_TEST_SUITE_P(
+    BeyondTheDoubleRange, CalculateFails,
+    testing::Values(TFailureRow{"1e400", "20", "2900", "EOverflow", "Floating point overflow"},
+                    TFailureRow{"50", "-1e309", "bad", "EOverflow", "Floating point overflow"}),
+    FailureName);
 
-TEST_F(CalculateCommand, ArithmeticFaultsOfTheRating) {
-  EXPECT_EQ(ErrorOf<rtl::EZeroDivide>("50", "0", "2900"), "Floating point division by zero");
-  EXPECT_EQ(ErrorOf<rtl::EZeroDivide>("50", "1e-400", "2900"), "Floating point division by zero");
-  EXPECT_EQ(ErrorOf<rtl::EInvalidOp>("0", "0", "2900"), "Invalid floating point operation");
-  EXPECT_EQ(ErrorOf<rtl::EInvalidOp>("50", "1e-400", "0"), "Invalid floating point operation");
-  EXPECT_EQ(ErrorOf<rtl::EInvalidOp>("-50", "20", "2900"), "Invalid floating point operation");
-  EXPECT_EQ(ErrorOf<rtl::EOverflow>("1e6", "1e-300", "1e300"), "Floating point overflow");
-}
+// The rating's arithmetic faults; 1e-400 is held as 0.
+INSTANTIATE_TEST_SUITE_P(
+    ArithmeticFault, CalculateFails,
+    testing::Values(
+        TFailureRow{"50", "0", "2900", "EZeroDivide", "Floating point division by zero"},
+        TFailureRow{"50", "1e-400", "2900", "EZeroDivide", "Floating point division by zero"},
+        TFailureRow{"0", "0", "2900", "EInvalidOp", "Invalid floating point operation"},
+        TFailureRow{"50", "1e-400", "0", "EInvalidOp", "Invalid floating point operation"},
+        TFailureRow{"-50", "20", "2900", "EInvalidOp", "Invalid floating point operation"},
+        TFailureRow{"1e6", "1e-300", "1e300", "EOverflow", "Floating point overflow"}),
+    FailureName);
 
-TEST_F(CalculateCommand, CommaSeparatorReadsAndWrites) {
+// Under "," the comma is read (here in a flow off the reference rows) and a dot is not.
+TEST_F(CalculateCommand, CommaSeparatorRejectsADot) {
   rtl::SetDecimalSeparator(rtl::TDecimalSeparator(U','));
-  const TRatingTexts texts = Calculate("12,5", "20", "2900");
-  EXPECT_EQ(texts.SpecificSpeed, "65,9511118717776");
-  EXPECT_EQ(texts.Efficiency, "59,8796353949022");
   EXPECT_EQ(Calculate("1,5", "20", "2900").SpecificSpeed, "22,8461353155155");
-  EXPECT_EQ(ErrorOf<rtl::EConvertError>("12.5", "20", "2900"), "'12.5' is not a valid floating point value");
-}
-
-TEST_F(CalculateCommand, SamePressTwiceWritesTheSameTexts) {
-  const TRatingTexts first = Calculate("100", "13.5", "2900");
-  const TRatingTexts second = Calculate("100", "13.5", "2900");
-  EXPECT_EQ(first.SpecificSpeed, second.SpecificSpeed);
-  EXPECT_EQ(first.Efficiency, "76.6543722431402");
-  EXPECT_EQ(second.Efficiency, first.Efficiency);
+  try {
+    Calculate("12.5", "20", "2900");
+    ADD_FAILURE() << "12.5 was read under ','";
+  } catch (const rtl::EConvertError& e) {
+    EXPECT_EQ(e.Message(), "'12.5' is not a valid floating point value");
+  }
 }
 
 }  // namespace

@@ -4,54 +4,88 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <ostream>
+#include <span>
 #include <string>
 
 #include "platform/runtime/float_text.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
 std::string Text(double value) { return rtl::FloatToStr(value, rtl::TDecimalSeparator(U'.')); }
 
-struct CurvePoint {
-  double x;
-  const char* value;
-  int segment;
+// A point on a curve: the abscissa as written (and as read), the value to fifteen digits and the
+// segment, counted from 1, that must give it.
+struct TCurvePoint {
+  const char* Text;
+  double X;
+  const char* Value;
+  int Segment;
 };
 
-TEST(FlowEfficiency, KnownValuesAndTheSegmentsThatGiveThem) {
-  const CurvePoint points[] = {
-      {1.5, "45.8987341265052", 1},     {5, "57.9881695347687", 1},
-      {5.0000001, "58.0001565629798", 2}, {50, "74.8959607052133", 4},
-      {200, "80.8045512088739", 7},     {250, "81.4", 8},
-      {1000, "85.6", 14},               {1000.0001, "85.70000015", 15},
-      {4500, "88.8", 18},               {11000, "90.2", 19},
-  };
-  for (const auto& p : points) {
-    SCOPED_TRACE(p.x);
-    const auto value = FlowEfficiency(p.x);
-    ASSERT_TRUE(value.has_value());
-    EXPECT_EQ(Text(*value), p.value);
-    const TCurveSegment& segment = kFlowEfficiencyCurve[p.segment - 1];
-    EXPECT_EQ(*value, EvaluateCurve({&segment, 1}, p.x));
-  }
+void PrintTo(const TCurvePoint& p, std::ostream* os) { *os << "x = " << p.Text; }
+
+std::string PointName(const testing::TestParamInfo<TCurvePoint>& info) {
+  return test_support::RowName({info.param.Text});
 }
 
-TEST(SpeedCorrection, KnownValuesAndTheSegmentsThatGiveThem) {
-  const CurvePoint points[] = {
-      {0.000001, "70.21999806", 1}, {18, "35.3", 1},    {30, "20.5797379920991", 2},
-      {120, "0", 7},                {150, "0", 8},      {300, "2.999999999997", 9},
-      {320, "3.666666666663", 9},
-  };
-  for (const auto& p : points) {
-    SCOPED_TRACE(p.x);
-    const auto value = SpeedCorrection(p.x);
-    ASSERT_TRUE(value.has_value());
-    EXPECT_EQ(Text(*value), p.value);
-    const TCurveSegment& segment = kSpeedCorrectionCurve[p.segment - 1];
-    EXPECT_EQ(*value, EvaluateCurve({&segment, 1}, p.x));
+// The value at x, and the same value from the named segment alone: a point answered by the wrong
+// segment fails even when two segments happen to agree to fifteen digits.
+void ExpectPoint(std::span<const TCurveSegment> curve, std::optional<double> (*curve_value)(double),
+                 const TCurvePoint& p) {
+  const std::optional<double> value = curve_value(p.X);
+  EXPECT_TRUE(value.has_value());
+  if (!value) return;
+  EXPECT_EQ(Text(*value), p.Value);
+  EXPECT_EQ(*value, EvaluateCurve(curve.subspan(p.Segment - 1, 1), p.X));
+}
+
+class FlowEfficiencyAt : public testing::TestWithParam<TCurvePoint> {};
+
+TEST_P(FlowEfficiencyAt, KnownValueFromItsSegment) {
+  ExpectPoint(kFlowEfficiencyCurve, FlowEfficiency, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Flow, FlowEfficiencyAt,
+                         testing::Values(TCurvePoint{"1.5", 1.5, "45.8987341265052", 1},
+                                         TCurvePoint{"5", 5, "57.9881695347687", 1},
+                                         TCurvePoint{"5.0000001", 5.0000001, "58.0001565629798", 2},
+                                         TCurvePoint{"50", 50, "74.8959607052133", 4},
+                                         TCurvePoint{"200", 200, "80.8045512088739", 7},
+                                         TCurvePoint{"250", 250, "81.4", 8},
+                                         TCurvePoint{"1000", 1000, "85.6", 14},
+                                         TCurvePoint{"1000.0001", 1000.0001, "85.70000015", 15},
+                                         TCurvePoint{"4500", 4500, "88.8", 18},
+                                         TCurvePoint{"11000", 11000, "90.2", 19}),
+                         PointName);
+
+class SpeedCorrectionAt : public testing::TestWithParam<TCurvePoint> {};
+
+TEST_P(SpeedCorrectionAt, KnownValueFromItsSegment) {
+  ExpectPoint(kSpeedCorrectionCurve, SpeedCorrection, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(SpecificSpeed, SpeedCorrectionAt,
+                         testing::Values(TCurvePoint{"0.000001", 0.000001, "70.21999806", 1},
+                                         TCurvePoint{"18", 18, "35.3", 1},
+                                         TCurvePoint{"30", 30, "20.5797379920991", 2},
+                                         TCurvePoint{"120", 120, "0", 7},
+                                         TCurvePoint{"150", 150, "0", 8},
+                                         TCurvePoint{"300", 300, "2.999999999997", 9},
+                                         TCurvePoint{"320", 320, "3.666666666663", 9}),
+                         PointName);
+
+// The zero of the correction is a plain +0, at the end of segment 7 and inside segment 8.
+TEST(SpeedCorrection, ZeroIsPositiveZero) {
+  for (const double ns : {120.0, 150.0}) {
+    const std::optional<double> value = SpeedCorrection(ns);
+    EXPECT_TRUE(value.has_value()) << ns;
+    if (value) {
+      EXPECT_FALSE(std::signbit(*value)) << ns;
+    }
   }
-  EXPECT_FALSE(std::signbit(*SpeedCorrection(120)));
-  EXPECT_EQ(*SpeedCorrection(150), 0.0);
 }
 
 TEST(FlowEfficiency, OffTheCurveOutside1p5To11000) {
