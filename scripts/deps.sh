@@ -3,11 +3,15 @@
 # Installs the Debian packages a task needs, only those that are missing.
 #   scripts/deps.sh run    packages to build and start the program
 #   scripts/deps.sh test   packages to build and run every test (a superset)
+#   scripts/deps.sh list run|test   print the package names only, installing nothing (for an
+#                                   administrator to install when you have no sudo)
 set -euo pipefail
 
-run_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-wqy-microhei)
+# libxkbcommon-dev: Qt's CMake files look for XKB and print "Could NOT find XKB" without it.
+run_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core
+  fonts-wqy-microhei)
 test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xauth jwm xdotool xclip x11-utils locales desktop-file-utils appstream dpkg-dev file
+  xvfb xauth jwm xdotool xclip x11-utils locales desktop-file-utils appstream dpkg-dev file lintian
   # The accessibility test's bus and client: D-Bus, the AT-SPI bus and registry, libatspi for
   # python3.
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
@@ -15,11 +19,20 @@ test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev clang libclang
   # with Wine's own fonts; python3 generates the duties the Linux and Windows builds compare.
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nsis python3)
 
+list_only=false
+if [ "${1:-}" = list ]; then
+  list_only=true
+  shift
+fi
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 [list] run|test" >&2; exit 2 ;;
 esac
+if $list_only; then
+  echo "${wanted[*]}"
+  exit 0
+fi
 
 missing=()
 for p in "${wanted[@]}"; do

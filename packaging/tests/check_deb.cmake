@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Builds the Debian package from the build and checks it: it holds exactly the expected files
 # under /usr, and its dependencies name what the program needs at run time but cannot be found
-# by dpkg-shlibdeps, which reads only the libraries it links against.
+# by dpkg-shlibdeps, which reads only the libraries it links against, each package once.
 #   -DCPACK=<cpack> -DBUILD_DIR=<build dir> -DOUT=<scratch dir> -DAPP_ID=<id> -DSIZES=<icon sizes>
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${OUT}")
@@ -37,4 +37,11 @@ foreach(needed IN ITEMS libqt6widgets6 qt6-qpa-plugins fonts-wqy-microhei)
     message(FATAL_ERROR "${deb}: Depends does not name ${needed}: ${depends}")
   endif()
 endforeach()
+# A package named twice, as when a hand-written list repeats what dpkg-shlibdeps found with
+# another version, leaves apt to satisfy both entries.
+set(unique_names ${names})
+list(REMOVE_DUPLICATES unique_names)
+if(NOT names STREQUAL unique_names)
+  message(FATAL_ERROR "${deb}: Depends names a package more than once: ${depends}")
+endif()
 message(STATUS "${deb}\nDepends: ${depends}")

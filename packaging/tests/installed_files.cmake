@@ -5,7 +5,10 @@ set(installed_files
   bin/pumprate
   share/applications/${APP_ID}.desktop
   share/metainfo/${APP_ID}.metainfo.xml
-  share/icons/hicolor/scalable/apps/${APP_ID}.svg)
+  share/icons/hicolor/scalable/apps/${APP_ID}.svg
+  share/doc/pumprate/copyright
+  share/doc/pumprate/changelog.gz
+  share/man/man1/pumprate.1.gz)
 foreach(size IN LISTS SIZES)
   list(APPEND installed_files share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
 endforeach()
