@@ -14,9 +14,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/toolkit/dialogs.h"
+#include "tests/support/reference_duties.h"
 #include "tests/window/window_test_support.h"
 #include "ui/rating_window.h"
 
@@ -318,34 +320,20 @@ TEST_F(RatingWindow, EscInTheWindowDoesNotCloseIt) {
 
 // ---- Calculating -----------------------------------------------------------------------------
 
-struct Duty {
-  const char* Flow;
-  const char* Head;
-  const char* Speed;
-  const char* SpecificSpeed;
-  const char* Efficiency;
-};
-
 TEST_F(RatingWindow, ConfirmButtonWritesBothResultsOfTheTypedDuty) {
   TDialogScript script;
-  const Duty duties[] = {
-      {"50", "20", "2900", "131.902223743555", "74.8959607052133"},
-      {"12.5", "20", "2900", "65.9511118717776", "59.8796353949022"},
-      {" .5e2 ", "20", "2900", "131.902223743555", "74.8959607052133"},
-      {"250", "60", "2900", "129.388649082751", "81.4"},
-      {"2", "80", "2900", "9.32689568626531", "-3.95512786068574"},
-      {"50", "20", "0", "0", "超出范围"},
-  };
-  for (const Duty& d : duties) {
-    SCOPED_TRACE(d.Flow);
-    Type(d.Flow, d.Head, d.Speed);
+  for (const test_support::TReferenceDuty& d : test_support::ReferenceDuties()) {
+    SCOPED_TRACE(test_support::RowName(d));
+    const std::string flow(d.Flow), head(d.Head), speed(d.Speed);
+    const std::string efficiency = d.HasEfficiency() ? std::string(d.Efficiency) : "超出范围";
+    Type(flow.c_str(), head.c_str(), speed.c_str());
     Calculate();
     EXPECT_EQ(Form().Edit4->Text(), d.SpecificSpeed);
-    EXPECT_EQ(Form().Edit5->Text(), d.Efficiency);
+    EXPECT_EQ(Form().Edit5->Text(), efficiency);
     Calculate();  // a second press writes the same again
     EXPECT_EQ(Form().Edit4->Text(), d.SpecificSpeed);
-    EXPECT_EQ(Form().Edit5->Text(), d.Efficiency);
-    EXPECT_EQ(Form().Edit1->Text(), d.Flow);
+    EXPECT_EQ(Form().Edit5->Text(), efficiency);
+    EXPECT_EQ(Form().Edit1->Text(), flow);
   }
   EXPECT_TRUE(script.Shown().empty());
 }
