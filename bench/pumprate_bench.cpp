@@ -29,6 +29,7 @@
 #include "calc/pump_rating.h"
 #include "platform/runtime/float_text.h"
 #include "platform/runtime/fpu.h"
+#include "tests/support/reference_duties.h"
 #include "ui/calculate_command.h"
 
 namespace {
@@ -259,6 +260,16 @@ std::uint64_t AllocationsOf(Fn fn) {
 }
 
 TTableCheck CheckTable() {
+  // Timings of a Calculate that writes other digits than the reference duties' would mean nothing.
+  for (const test_support::TReferenceDuty& r : test_support::ReferenceDuties()) {
+    const TRatingTexts texts = Calculate(r.Flow, r.Head, r.Speed);
+    const std::string_view efficiency = r.HasEfficiency() ? r.Efficiency : kOutOfRangeText;
+    if (texts.SpecificSpeed != r.SpecificSpeed || texts.Efficiency != efficiency) {
+      std::fprintf(stderr, "reference duty %s: wrote '%s' and '%s'\n", test_support::RowName(r).c_str(),
+                   texts.SpecificSpeed.c_str(), texts.Efficiency.c_str());
+      std::exit(1);
+    }
+  }
   TTableCheck check;
   for (const TDutyTexts& d : DutyTable()) {
     TRatingTexts ours;
