@@ -4,18 +4,17 @@
 # apt show a stale version for a new package.
 #   -DMETAINFO=<metainfo> -DCHANGELOG=<changelog> -DVERSION=<project version>
 cmake_minimum_required(VERSION 3.25)
-file(READ "${METAINFO}" xml)
-if(NOT xml MATCHES "<release[ \t\r\n]+[^>]*version=\"([^\"]+)\"")
-  message(FATAL_ERROR "${METAINFO}: no <release> with a version")
-endif()
-if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
-  message(FATAL_ERROR "${METAINFO}: newest release is ${CMAKE_MATCH_1}, the project is ${VERSION}")
-endif()
 
-file(STRINGS "${CHANGELOG}" first_line LIMIT_COUNT 1)
-if(NOT first_line MATCHES "^pumprate \\(([^)]+)\\) ")
-  message(FATAL_ERROR "${CHANGELOG}: the first line is not a changelog entry: ${first_line}")
-endif()
-if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
-  message(FATAL_ERROR "${CHANGELOG}: newest entry is ${CMAKE_MATCH_1}, the project is ${VERSION}")
-endif()
+# Fails unless the first match of regex (one group: the version) in file is VERSION.
+function(expect_newest_version file regex what)
+  file(READ "${file}" text)
+  if(NOT text MATCHES "${regex}")
+    message(FATAL_ERROR "${file}: no ${what} with a version")
+  endif()
+  if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
+    message(FATAL_ERROR "${file}: newest ${what} is ${CMAKE_MATCH_1}, the project is ${VERSION}")
+  endif()
+endfunction()
+
+expect_newest_version("${METAINFO}" "<release[ \t\r\n]+[^>]*version=\"([^\"]+)\"" "<release>")
+expect_newest_version("${CHANGELOG}" "^pumprate \\(([^)]+)\\) " "changelog entry")
