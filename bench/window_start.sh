@@ -1,31 +1,40 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# How long the program takes from exec to its window being mapped, and its peak resident memory,
-# against a floor program that shows one empty Qt Widgets window, measured side by side on a
-# private Xvfb display with no window manager.
+# How long a program takes from exec to its window being mapped and to its first drawing, and its
+# peak resident memory, against the same window written directly on Qt (bench/bare_window.cpp),
+# side by side on a private Xvfb display with no window manager.
 #
-#   bench/window_start.sh [-n RUNS] PROGRAM FLOOR [NAME=COMMAND ...]
+#   bench/window_start.sh [-n ROUNDS] [-w WINDOW_WATCH] PROGRAM BARE [NAME=COMMAND ...]
 #
-# PROGRAM and FLOOR are executables; each NAME=COMMAND adds one more program to measure beside
-# them (a command line, split on spaces), for instance the floor with one more piece of start-up
-# work. Every program gets one untimed warm-up run, then RUNS timed runs (default 9), taken in
-# turn so that a busy moment of the machine falls on all of them alike. Reported per program:
-# the median time from exec to the first MapNotify of a top-level window, and the median peak
-# resident set size (VmHWM) read half a second after the window is mapped; then the program's
-# ratios to the floor.
+# PROGRAM and BARE are executables; each NAME=COMMAND adds one more program to measure beside
+# them (a command line, split on spaces). Every program gets one untimed warm-up run; then each
+# of ROUNDS rounds (default 15) runs every program once, in an order shuffled afresh for the
+# round, so that a busy moment of the machine falls on any of them alike. WINDOW_WATCH (default
+# build/bench/bench/window_watch) starts each run and times it from outside through the X server.
+#
+# Reported per program, as medians over the rounds: exec to the first MapNotify of its top-level
+# window; exec to the first drawing into that window; the peak resident set size (VmHWM) half a
+# second after that drawing. Then each program's ratios to BARE: the ratio of the medians, and in
+# brackets the median of the ratios taken round by round (the two runs of one round share the
+# machine's load, so that figure moves less when the machine is busy).
 set -euo pipefail
 
-runs=9
-if [ "${1:-}" = -n ]; then
-  runs=$2
-  shift 2
-fi
+rounds=15
+watch=build/bench/bench/window_watch
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -n) rounds=$2; shift 2 ;;
+    -w) watch=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 if [ $# -lt 2 ]; then
-  echo "usage: $0 [-n RUNS] PROGRAM FLOOR [NAME=COMMAND ...]" >&2
+  echo "usage: $0 [-n ROUNDS] [-w WINDOW_WATCH] PROGRAM BARE [NAME=COMMAND ...]" >&2
   exit 2
 fi
+[ -x "$watch" ] || { echo "$0: not an executable: $watch (build the window_watch target)" >&2; exit 2; }
 
-names=("$(basename "$1")" floor)
+names=("$(basename "$1")" bare)
 commands=("$1" "$2")
 shift 2
 for extra in "$@"; do
@@ -36,101 +45,72 @@ for command in "${commands[@]}"; do
   read -r -a words <<<"$command"
   [ -x "${words[0]}" ] || { echo "$0: not an executable: ${words[0]}" >&2; exit 2; }
 done
+count=${#names[@]}
 
 work=$(mktemp -d)
 xvfb_pid=
-xev_pid=
 cleanup() {
-  [ -n "$xev_pid" ] && kill "$xev_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# A display of our own, well above the ones other tools pick first.
-display=
-for d in $(seq 171 230); do
-  [ -e "/tmp/.X$d-lock" ] || [ -e "/tmp/.X11-unix/X$d" ] && continue
-  Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    xdpyinfo -display ":$d" >/dev/null 2>&1 && { display=":$d"; break; }
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  [ -n "$display" ] && break
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=
-done
-[ -n "$display" ] || { echo "$0: could not start Xvfb" >&2; exit 1; }
-
-# One listener for the whole session reports every window mapped on the root.
-mkfifo "$work/events"
-stdbuf -oL xev -display "$display" -root -event substructure >"$work/events" &
-xev_pid=$!
-exec 3<"$work/events"
-sleep 0.3
+# A display of our own; -displayfd picks a free one.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+read -r -t 20 display <"$work/display" || { echo "$0: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 
 # The same environment for every program: the real X display, nothing carried over from an
 # offscreen test setup.
-export DISPLAY="$display"
+export DISPLAY=":$display"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# Starts one program, waits for its window, prints "microseconds kibibytes".
+# Runs program $1 once; appends "MAP_US PAINT_US HWM_KIB" to $2.
 measure() {
   local -a words
-  read -r -a words <<<"$1"
-  local line t0 t1 pid hwm=
-  # Events of an earlier run (its window's unmapping and destruction) are left behind.
-  while read -r -t 0.01 line <&3; do :; done
-  t0=$EPOCHREALTIME
-  "${words[@]}" >"$work/program.log" 2>&1 &
-  pid=$!
-  while true; do
-    if ! read -r -t 30 line <&3; then
-      echo "$0: no window mapped within 30 s: $1" >&2
-      kill "$pid" 2>/dev/null || true
-      exit 1
-    fi
-    [[ $line == MapNotify* ]] && break
-  done
-  t1=$EPOCHREALTIME
-  sleep 0.5
-  hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  [ -n "$hwm" ] || { echo "$0: program ended before it was measured: $1" >&2; cat "$work/program.log" >&2; exit 1; }
-  echo "$(( (${t1//[.,]/} - ${t0//[.,]/}) )) $hwm"
+  read -r -a words <<<"${commands[$1]}"
+  if ! "$watch" "${words[@]}" >>"$2" 2>"$work/watch.log"; then
+    echo "$0: ${names[$1]}: $(cat "$work/watch.log")" >&2
+    exit 1
+  fi
 }
 
-median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-
-count=${#names[@]}
-for i in $(seq 0 $((count - 1))); do measure "${commands[$i]}" >/dev/null; done
-for run in $(seq 1 "$runs"); do
-  # Alternate the order so that neither program always follows the other.
-  for k in $(seq 0 $((count - 1))); do
-    if ((run % 2)); then i=$k; else i=$((count - 1 - k)); fi
-    measure "${commands[$i]}" >>"$work/results.$i"
-  done
+for i in $(seq 0 $((count - 1))); do measure "$i" /dev/null; done
+for round in $(seq 1 "$rounds"); do
+  for i in $(shuf -e $(seq 0 $((count - 1)))); do measure "$i" "$work/results.$i"; done
 done
 
-declare -a times rss
-for i in $(seq 0 $((count - 1))); do
-  times[$i]=$(cut -d' ' -f1 "$work/results.$i" | median)
-  rss[$i]=$(cut -d' ' -f2 "$work/results.$i" | median)
-done
+# Column c of every result file side by side, one round a line.
+column_of() { paste -d' ' $(for i in $(seq 0 $((count - 1))); do echo "$work/results.$i"; done) | awk -v c="$1" -v n="$count" '{
+  line = ""; for (i = 0; i < n; ++i) line = line (i ? " " : "") $(3 * i + c); print line }'; }
 
-echo "Window start on Xvfb $display (no window manager), $runs runs each, medians:"
-for i in $(seq 0 $((count - 1))); do
-  awk -v n="${names[$i]}" -v t="${times[$i]}" -v r="${rss[$i]}" -v ft="${times[1]}" -v fr="${rss[1]}" \
-    'BEGIN {printf "  %-16s exec to mapped window %7.1f ms (%.2f× floor)   peak RSS %6.1f MiB (%.2f× floor)\n",
-            n, t / 1000, t / ft, r / 1024, r / fr}'
-done
-awk -v t="${times[0]}" -v r="${rss[0]}" -v ft="${times[1]}" -v fr="${rss[1]}" 'BEGIN {
-  printf "Targets: start time within 1.2× of the floor %s (%.2f×); peak RSS within 1.2× of the floor %s (%.2f×)\n",
-         (t / ft <= 1.2) ? "met" : "NOT MET", t / ft, (r / fr <= 1.2) ? "met" : "NOT MET", r / fr }'
+echo "Window start on Xvfb :$display (no window manager), $rounds rounds in shuffled order, medians:"
+for c in 1 2 3; do column_of "$c" >"$work/column.$c"; done
+awk -v n="$count" -v names="${names[*]}" '
+  function median(a, m,    s, i, j, t) {
+    for (i = 1; i <= m; ++i) s[i] = a[i]
+    for (i = 2; i <= m; ++i) for (j = i; j > 1 && s[j - 1] > s[j]; --j) { t = s[j]; s[j] = s[j - 1]; s[j - 1] = t }
+    return (m % 2) ? s[(m + 1) / 2] : (s[m / 2] + s[m / 2 + 1]) / 2
+  }
+  FNR == 1 { ++c }
+  { for (i = 0; i < n; ++i) { v[c, i, FNR] = $(i + 1) } rows = FNR }
+  END {
+    split(names, name, " ")
+    for (c = 1; c <= 3; ++c) for (i = 0; i < n; ++i) {
+      for (r = 1; r <= rows; ++r) { a[r] = v[c, i, r]; q[r] = v[c, i, r] / v[c, 1, r] }
+      med[c, i] = median(a, rows); paired[c, i] = median(q, rows)
+    }
+    for (i = 0; i < n; ++i) {
+      printf "  %-14s mapped %7.1f ms %5.2f× (%4.2f×)   drawn %7.1f ms %5.2f× (%4.2f×)   peak RSS %5.1f MiB %5.3f× (%5.3f×)\n",
+        name[i + 1], med[1, i] / 1000, med[1, i] / med[1, 1], paired[1, i],
+        med[2, i] / 1000, med[2, i] / med[2, 1], paired[2, i],
+        med[3, i] / 1024, med[3, i] / med[3, 1], paired[3, i]
+    }
+    t = med[1, 0] / med[1, 1]; m = med[3, 0] / med[3, 1]
+    printf "Targets against the bare Qt window: mapped within 1.05× %s (%.3f×); peak RSS within 1.03× %s (%.3f×)\n",
+      (t <= 1.05) ? "met" : "NOT MET", t, (m <= 1.03) ? "met" : "NOT MET", m
+  }' "$work/column.1" "$work/column.2" "$work/column.3"
