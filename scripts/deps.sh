@@ -17,7 +17,9 @@ test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev clang libclang
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   # The Windows cross-build (MinGW-w64, long double is the x87 type) and its tests under Wine,
   # with Wine's own fonts; python3 generates the duties the Linux and Windows builds compare.
-  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nsis python3)
+  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nsis python3
+  # The window-start benchmark's watcher: the X damage extension's client library.
+  pkg-config libxcb-damage0-dev)
 
 list_only=false
 if [ "${1:-}" = list ]; then
