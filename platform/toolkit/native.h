@@ -123,7 +123,8 @@ class TNativeApplication {
 };
 
 // One at a time. argc and argv must outlive it. The application's icon is the program's own: on
-// Windows the executable's first icon resource, with Qt the resource ":/icons/application.png".
+// Windows the executable's first icon resource, with Qt the resource ":/icons/application.rgba"
+// (32 x 32 pixels, 4 bytes each: red, green, blue, alpha).
 std::unique_ptr<TNativeApplication> CreateApplication(int& argc, char** argv, TApplicationEvents Events);
 
 // The path of the running executable, UTF-8.

@@ -3,8 +3,10 @@
 // notice, and the session manager's questions before a log-off or shutdown.
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
 #include <QSessionManager>
 
 #include <string>
@@ -15,7 +17,22 @@ namespace toolkit::qt {
 
 namespace {
 
-constexpr const char* kIconResource = ":/icons/application.png";
+// The application's icon as the program embeds it: 32 x 32 pixels, four bytes each (red, green,
+// blue, alpha), rows from the top. Pixels in memory, not an image file: reading a file of any
+// format makes Qt's image reader load every image-format plugin before it decodes the file.
+constexpr const char* kIconResource = ":/icons/application.rgba";
+constexpr int kIconSize = 32;
+
+// The icon, or none when the program embeds no icon (the toolkit's own tests).
+QIcon ApplicationIcon() {
+  const QResource resource(QString::fromLatin1(kIconResource));
+  if (!resource.isValid()) return {};
+  const QByteArray pixels = resource.uncompressedData();
+  if (pixels.size() != kIconSize * kIconSize * 4) return {};
+  const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), kIconSize, kIconSize, QImage::Format_RGBA8888);
+  // The conversion copies the pixels into the form the window system takes.
+  return QIcon(QPixmap::fromImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+}
 
 class TQtApplication final : public QApplication {
  public:
@@ -62,8 +79,7 @@ class TQtNativeApplication final : public native::TNativeApplication {
       : events_(std::move(events)), qt_(argc, argv, events_) {
     // The loop ends when the main form closes, not when the last window happens to go.
     QApplication::setQuitOnLastWindowClosed(false);
-    if (QFile::exists(QString::fromLatin1(kIconResource)))
-      QApplication::setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
+    if (const QIcon icon = ApplicationIcon(); !icon.isNull()) QApplication::setWindowIcon(icon);
 
     QObject::connect(&qt_, &QGuiApplication::commitDataRequest, &qt_, [this](QSessionManager& manager) {
       const bool interaction = manager.allowsInteraction();
