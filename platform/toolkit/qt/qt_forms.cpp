@@ -113,7 +113,9 @@ class TNativeButton final : public QPushButton {
 template <class TWidget>
 std::unique_ptr<native::TNativeControl> Control(TWidget* widget, std::string_view name) {
   widget->setObjectName(Utf8(name));
-  widget->show();
+  // A control made while its window is hidden is shown with the window. Showing it on its own now
+  // would make Qt size it to its contents first, measuring text before the window is even up.
+  if (widget->parentWidget()->isVisible()) widget->show();
   return std::make_unique<TQtControl>(widget);
 }
 
