@@ -8,8 +8,9 @@
 set -euo pipefail
 
 # libxkbcommon-dev: Qt's CMake files look for XKB and print "Could NOT find XKB" without it.
-run_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core
-  fonts-wqy-microhei)
+# pkg-config and libxcb1-dev: the Qt backend sends a request to the X server at once on first show.
+run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxkbcommon-dev libxcb1-dev
+  fonts-dejavu-core fonts-wqy-microhei)
 test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth jwm xdotool xclip x11-utils locales desktop-file-utils appstream dpkg-dev file lintian
   # The accessibility test's bus and client: D-Bus, the AT-SPI bus and registry, libatspi for
@@ -19,7 +20,7 @@ test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev clang libclang
   # with Wine's own fonts; python3 generates the duties the Linux and Windows builds compare.
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nsis python3
   # The window-start benchmark's watcher: the X damage extension's client library.
-  pkg-config libxcb-damage0-dev)
+  libxcb-damage0-dev)
 
 list_only=false
 if [ "${1:-}" = list ]; then

@@ -161,12 +161,19 @@ void TForm::SetActiveControl(TControl& Control) {
 }
 
 void TForm::Show() {
-  if (!placed_) {
+  if (placed_) {
+    native_->Show();
+  } else {
+    // The labels are fitted right after the window is shown, before the message loop runs and so
+    // before anything in the window is drawn: the user only ever sees the fitted labels, and
+    // measuring their captions, which loads their fonts and glyphs, does not hold back the
+    // window's appearance. The first drawing needs those fonts and glyphs anyway.
+    UpdateClientExtent();
+    native_->Show();
     placed_ = true;
     for (const auto& control : controls_) control->AdjustSize();
     UpdateClientExtent();
   }
-  native_->Show();
   if (active_control_ != nullptr && !active_control_->Focused()) active_control_->SetFocus();
 }
 

@@ -4,12 +4,15 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <climits>
@@ -281,7 +284,16 @@ void TQtForm::SetTabOrder(std::span<native::TNativeControl* const> Order) {
 
 void TQtForm::Announce(std::string_view Message) { qt::Announce(window_.get(), Utf8(Message)); }
 
-void TQtForm::Show() { window_->show(); }
+void TQtForm::Show() {
+  window_->show();
+  // On X11 the map request goes to the server now, not at the message loop's first turn: the
+  // window appears while the caller finishes its first-show work, and nothing in it is drawn
+  // before the loop runs.
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    if (xcb_connection_t* connection = x11->connection()) xcb_flush(connection);
+  }
+}
 
 bool TQtForm::Visible() const { return window_->isVisible(); }
 
