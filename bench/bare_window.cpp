@@ -6,11 +6,20 @@
 // outer size, and the focus in the first box. Nothing is measured at run time, no toolkit layer
 // stands between, and no icon is set.
 //
+// Two options add back, one at a time, work that the program once did before its window
+// appeared, so that the measurement shows what each cost:
+//   --png-icon=PATH     set the application icon from a PNG file (Qt's image reader loads every
+//                       image-format plugin to find the one for it)
+//   --fit-labels-first  measure every label's caption in its font before the window is shown and
+//                       widen the label to it (here the widths already fit, so nothing moves)
+//
 // The places, sizes and fonts are those the program ends up with on this project's machines,
 // written out as numbers: a line of the 13 px window font in DejaVu Sans (what "MS Sans Serif"
 // falls back to) is 15 px high, not the 16 px the layout was drawn for, so the program scales the
 // layout by 15/16, and it widens three labels (Label12, Label4, Label7) to their captions.
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -19,7 +28,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -69,6 +80,17 @@ QFont Font(int pixels, bool bold) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  bool fit_labels_first = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (option.starts_with("--png-icon=")) {
+      QApplication::setWindowIcon(QIcon(QString::fromUtf8(option.substr(11).data())));
+    } else if (option == "--fit-labels-first") {
+      fit_labels_first = true;
+    } else {
+      return 2;
+    }
+  }
 
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("Form1"));
@@ -107,6 +129,13 @@ int main(int argc, char** argv) {
     }
     widget->setGeometry(c.Left, c.Top, c.Width, c.Height);
     if (c.FontHeight != 0) widget->setFont(Font(c.FontHeight, c.Bold));
+    if (fit_labels_first && c.Kind == Label) {
+      QString shown = caption;
+      while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
+      const QFont font = Font(c.FontHeight != 0 ? c.FontHeight : kWindowFontHeight, c.Bold);
+      const int needed = static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(shown)));
+      widget->resize(std::max(c.Width, needed), c.Height);
+    }
     right = std::max(right, c.Left + c.Width);
     bottom = std::max(bottom, c.Top + c.Height);
     widgets[i] = widget;

@@ -7,16 +7,18 @@
 #   bench/window_start.sh [-n ROUNDS] [-w WINDOW_WATCH] PROGRAM BARE [NAME=COMMAND ...]
 #
 # PROGRAM and BARE are executables; each NAME=COMMAND adds one more program to measure beside
-# them (a command line, split on spaces). Every program gets one untimed warm-up run; then each
-# of ROUNDS rounds (default 15) runs every program once, in an order shuffled afresh for the
-# round, so that a busy moment of the machine falls on any of them alike. WINDOW_WATCH (default
-# build/bench/bench/window_watch) starts each run and times it from outside through the X server.
+# them (a command line, split on spaces; NAME has no spaces). Every program gets one untimed
+# warm-up run; then each of ROUNDS rounds (default 15) runs every program once, in an order
+# shuffled afresh for the round, so that a busy moment of the machine falls on any of them alike.
+# WINDOW_WATCH (default build/bench/bench/window_watch) starts each run and times it from outside
+# through the X server.
 #
 # Reported per program, as medians over the rounds: exec to the first MapNotify of its top-level
-# window; exec to the first drawing into that window; the peak resident set size (VmHWM) half a
-# second after that drawing. Then each program's ratios to BARE: the ratio of the medians, and in
-# brackets the median of the ratios taken round by round (the two runs of one round share the
-# machine's load, so that figure moves less when the machine is busy).
+# window; exec to the first drawing into that window; the processor time its threads had used at
+# those two moments, which a busy machine disturbs far less than the times on the clock; and the
+# peak resident set size (VmHWM) half a second after the drawing. Beside each figure its ratio to
+# BARE: the ratio of the medians, and in brackets the median of the ratios taken round by round
+# (the runs of one round share the machine's load).
 set -euo pipefail
 
 rounds=15
@@ -69,7 +71,7 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# Runs program $1 once; appends "MAP_US PAINT_US HWM_KIB" to $2.
+# Runs program $1 once; appends "MAP_US PAINT_US MAP_CPU_US PAINT_CPU_US HWM_KIB" to $2.
 measure() {
   local -a words
   read -r -a words <<<"${commands[$1]}"
@@ -84,33 +86,32 @@ for round in $(seq 1 "$rounds"); do
   for i in $(shuf -e $(seq 0 $((count - 1)))); do measure "$i" "$work/results.$i"; done
 done
 
-# Column c of every result file side by side, one round a line.
-column_of() { paste -d' ' $(for i in $(seq 0 $((count - 1))); do echo "$work/results.$i"; done) | awk -v c="$1" -v n="$count" '{
-  line = ""; for (i = 0; i < n; ++i) line = line (i ? " " : "") $(3 * i + c); print line }'; }
+# One line per program and round: "PROGRAM ROUND MAP_US PAINT_US MAP_CPU_US PAINT_CPU_US HWM_KIB".
+for i in $(seq 0 $((count - 1))); do awk -v i="$i" '{print i, NR, $0}' "$work/results.$i"; done >"$work/all"
 
-echo "Window start on Xvfb :$display (no window manager), $rounds rounds in shuffled order, medians:"
-for c in 1 2 3; do column_of "$c" >"$work/column.$c"; done
+echo "Window start on Xvfb :$display (no window manager), $rounds rounds in shuffled order, $(nproc) cores," \
+  "load average $(cut -d' ' -f1-3 /proc/loadavg)."
+echo "Medians; × the bare Qt window's (in brackets: median of the round-by-round ratios)."
 awk -v n="$count" -v names="${names[*]}" '
   function median(a, m,    s, i, j, t) {
     for (i = 1; i <= m; ++i) s[i] = a[i]
     for (i = 2; i <= m; ++i) for (j = i; j > 1 && s[j - 1] > s[j]; --j) { t = s[j]; s[j] = s[j - 1]; s[j - 1] = t }
     return (m % 2) ? s[(m + 1) / 2] : (s[m / 2] + s[m / 2 + 1]) / 2
   }
-  FNR == 1 { ++c }
-  { for (i = 0; i < n; ++i) { v[c, i, FNR] = $(i + 1) } rows = FNR }
+  { for (c = 1; c <= 5; ++c) v[$1, $2, c] = $(c + 2); if ($2 > rows) rows = $2 }
   END {
     split(names, name, " ")
-    for (c = 1; c <= 3; ++c) for (i = 0; i < n; ++i) {
-      for (r = 1; r <= rows; ++r) { a[r] = v[c, i, r]; q[r] = v[c, i, r] / v[c, 1, r] }
-      med[c, i] = median(a, rows); paired[c, i] = median(q, rows)
+    for (c = 1; c <= 5; ++c) for (i = 0; i < n; ++i) {
+      for (r = 1; r <= rows; ++r) { a[r] = v[i, r, c]; q[r] = v[i, r, c] / v[1, r, c] }
+      med[i, c] = median(a, rows); paired[i, c] = median(q, rows)
     }
+    printf "  %-14s %-25s %-25s %-25s %-25s %s\n", "", "exec to mapped", "exec to drawn", "CPU to mapped", "CPU to drawn", "peak RSS"
     for (i = 0; i < n; ++i) {
-      printf "  %-14s mapped %7.1f ms %5.2f× (%4.2f×)   drawn %7.1f ms %5.2f× (%4.2f×)   peak RSS %5.1f MiB %5.3f× (%5.3f×)\n",
-        name[i + 1], med[1, i] / 1000, med[1, i] / med[1, 1], paired[1, i],
-        med[2, i] / 1000, med[2, i] / med[2, 1], paired[2, i],
-        med[3, i] / 1024, med[3, i] / med[3, 1], paired[3, i]
+      printf "  %-14s", name[i + 1]
+      for (c = 1; c <= 4; ++c) printf " %6.1f ms %4.2f× (%4.2f×)", med[i, c] / 1000, med[i, c] / med[1, c], paired[i, c]
+      printf " %5.1f MiB %5.3f× (%5.3f×)\n", med[i, 5] / 1024, med[i, 5] / med[1, 5], paired[i, 5]
     }
-    t = med[1, 0] / med[1, 1]; m = med[3, 0] / med[3, 1]
+    t = med[0, 1] / med[1, 1]; m = med[0, 5] / med[1, 5]
     printf "Targets against the bare Qt window: mapped within 1.05× %s (%.3f×); peak RSS within 1.03× %s (%.3f×)\n",
       (t <= 1.05) ? "met" : "NOT MET", t, (m <= 1.03) ? "met" : "NOT MET", m
-  }' "$work/column.1" "$work/column.2" "$work/column.3"
+  }' "$work/all"

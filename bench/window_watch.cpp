@@ -3,10 +3,13 @@
 //
 //   window_watch PROGRAM [ARGUMENT...]
 //
-// prints one line "MAP_US PAINT_US HWM_KIB": microseconds from just before the exec to the first
-// MapNotify of a top-level window, and to the first drawing into that window (the X server's
-// damage report for the program's first flush of its content), then the program's peak resident
-// set size (VmHWM) half a second after that drawing. The program is then ended with SIGTERM.
+// prints one line "MAP_US PAINT_US MAP_CPU_US PAINT_CPU_US HWM_KIB": microseconds from just before
+// the exec to the first MapNotify of a top-level window, and to the first drawing into that
+// window (the X server's damage report for the program's first flush of its content); the
+// processor time the program's threads had used by then (from /proc, read as each event
+// arrives), which a busy machine disturbs far less than the wall-clock times; and the program's
+// peak resident set size (VmHWM) half a second after that drawing. The program is then ended
+// with SIGTERM.
 //
 // The watcher listens to the root window before the program starts, so no event can be missed;
 // it asks for damage reports on every top-level window as soon as the window is created, before
@@ -18,6 +21,8 @@
 #include <unistd.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
+
+#include <dirent.h>
 
 #include <chrono>
 #include <cstdio>
@@ -32,6 +37,23 @@ using TClock = std::chrono::steady_clock;
 
 long long MicrosecondsSince(TClock::time_point start) {
   return std::chrono::duration_cast<std::chrono::microseconds>(TClock::now() - start).count();
+}
+
+// The processor time all threads of the process have run, in microseconds (the first field of
+// each thread's schedstat is its time on a processor in nanoseconds).
+long long CpuMicroseconds(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* dir = opendir(tasks.c_str());
+  if (dir == nullptr) return -1;
+  long long nanoseconds = 0;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+    long long on_cpu = 0;
+    if (schedstat >> on_cpu) nanoseconds += on_cpu;
+  }
+  closedir(dir);
+  return nanoseconds / 1000;
 }
 
 long PeakResidentKib(pid_t pid) {
@@ -84,6 +106,8 @@ int main(int argc, char** argv) {
 
   long long mapped_us = -1;
   long long painted_us = -1;
+  long long mapped_cpu_us = -1;
+  long long painted_cpu_us = -1;
   xcb_window_t mapped = XCB_NONE;
   const int fd = xcb_get_file_descriptor(x);
   while (painted_us < 0) {
@@ -107,11 +131,15 @@ int main(int argc, char** argv) {
       const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event.get());
       if (map->event == root) {
         mapped_us = MicrosecondsSince(start);
+        mapped_cpu_us = CpuMicroseconds(pid);
         mapped = map->window;
       }
     } else if (type == damage_notify && mapped_us >= 0) {
       const auto* drawn = reinterpret_cast<xcb_damage_notify_event_t*>(event.get());
-      if (drawn->drawable == mapped) painted_us = MicrosecondsSince(start);
+      if (drawn->drawable == mapped) {
+        painted_us = MicrosecondsSince(start);
+        painted_cpu_us = CpuMicroseconds(pid);
+      }
     }
   }
 
@@ -121,6 +149,6 @@ int main(int argc, char** argv) {
   waitpid(pid, nullptr, 0);
   xcb_disconnect(x);
   if (hwm < 0) return Fail("could not read the program's peak memory", 0);
-  std::printf("%lld %lld %ld\n", mapped_us, painted_us, hwm);
+  std::printf("%lld %lld %lld %lld %ld\n", mapped_us, painted_us, mapped_cpu_us, painted_cpu_us, hwm);
   return 0;
 }

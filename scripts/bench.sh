@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the release build and runs the benchmarks: the Calculate path and its parts against the
-# baselines (each benchmark repeated, medians reported), then the window start against an empty
-# Qt window on Xvfb, with the program's own start-up work added to the empty window step by step.
+# baselines (each benchmark repeated, medians reported), then the window start on Xvfb against
+# the same window written directly on Qt (REPETITIONS rounds, at least 15).
 #   scripts/bench.sh [REPETITIONS [BENCHMARK FLAGS...]]     (default 9 repetitions)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +10,7 @@ scripts/deps.sh test
 repetitions="${1:-9}"
 
 cmake --preset bench
-cmake --build --preset bench --target pumprate_bench pumprate empty_window window_steps
+cmake --build --preset bench --target pumprate_bench pumprate bare_window empty_window window_watch
 
 echo "== $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores"
 # Medians of the repetitions, the benchmarks' repetitions taken in random order so that a slow
@@ -21,12 +21,9 @@ build/bench/bench/pumprate_bench --benchmark_repetitions="$repetitions" \
   --benchmark_counters_tabular=true "${@:2}"
 echo
 
-steps=build/bench/bench/window_steps
-icon=packaging/icons/pumprate-32.png
-bench/window_start.sh -n "$repetitions" build/bench/app/pumprate build/bench/bench/empty_window \
-  "+locale=$steps --locale" \
-  "+icon=$steps --locale --icon=$icon" \
-  "+window font=$steps --locale --icon=$icon --font" \
-  "+CJK label=$steps --locale --icon=$icon --font --cjk-label" \
-  "+19 controls=$steps --locale --icon=$icon --font --controls" \
-  "+scaling=$steps --locale --icon=$icon --font --controls --scaling"
+bare=build/bench/bench/bare_window
+bench/window_start.sh -n "$((repetitions > 15 ? repetitions : 15))" -w build/bench/bench/window_watch \
+  build/bench/app/pumprate "$bare" \
+  "bare+png-icon=$bare --png-icon=packaging/icons/pumprate-32.png" \
+  "bare+fit-first=$bare --fit-labels-first" \
+  "empty=build/bench/bench/empty_window"
