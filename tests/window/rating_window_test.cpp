@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -553,6 +555,18 @@ TEST_F(RatingWindow, RestingThePointerOnAResultBoxShowsTheWholeResult) {
     EXPECT_EQ(window_test::TooltipOnRest(Edit(box)), tooltip);
     EXPECT_EQ(Edit(box)->width(), Scaled(65));
   }
+}
+
+// ---- The icon --------------------------------------------------------------------------------
+
+// The window carries the program's 32 x 32 icon as drawn in its PNG: every pixel's colour and
+// transparency, whatever form the program keeps the pixels in.
+TEST_F(RatingWindow, CarriesTheApplicationIconAsDrawn) {
+  const QImage drawn = QImage(QStringLiteral(PUMPRATE_ICON_PNG)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  ASSERT_EQ(drawn.size(), QSize(32, 32));
+  const QIcon icon = Window()->windowIcon();
+  ASSERT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+  EXPECT_EQ(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn);
 }
 
 // ---- The application around the window ------------------------------------------------------
