@@ -22,6 +22,7 @@ using toolkit::TButton;
 using toolkit::TDialogIcon;
 using toolkit::TDialogRequest;
 using toolkit::TEdit;
+using toolkit::TLabel;
 using toolkit::TModalResult;
 using toolkit::TMsgDlgBtn;
 using toolkit::testing::TDialogScript;
@@ -266,6 +267,35 @@ TEST_F(Toolkit, AnAnnouncementIsOneNotificationAndTheFocusStaysWhereItWas) {
     EXPECT_FALSE(window_test::NativeWindow(Form())->Client()->isAncestorOf(notice));
     EXPECT_EQ(notice->window(), window_test::NativeWindow(Form()));
   }
+}
+
+// ---- The first show ------------------------------------------------------------------------
+
+// Records a widget's width the first time it is drawn.
+class TFirstPaintWidth final : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && Width < 0) Width = static_cast<QWidget*>(watched)->width();
+    return false;
+  }
+  int Width = -1;
+};
+
+class FirstShow : public window_test::ApplicationTest {};
+
+// Labels are fitted to their captions on the window's first show, after the window itself is
+// shown; the user must still never see one unfitted: its first drawing has the fitted width.
+TEST_F(FirstShow, ALabelIsFirstDrawnFittedToItsCaption) {
+  TTestForm form;
+  TLabel* label = form.CreateControl<TLabel>("Label");
+  label->SetBounds({10, 100, 5, 20});
+  label->SetCaption("A caption far wider than five pixels");
+  TFirstPaintWidth first_paint;
+  window_test::NativeWidget(*label)->installEventFilter(&first_paint);
+  ShowActive(form);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first_paint.Width >= 0; }));
+  EXPECT_GT(label->Bounds().Width, 5);
+  EXPECT_EQ(first_paint.Width, label->Bounds().Width);
 }
 
 TEST(MulDiv, RoundsHalvesAwayFromZero) {
