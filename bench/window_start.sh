@@ -58,9 +58,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The X server and the watcher run at a real-time priority where the system allows it (as root):
+# on a machine busy with other work they then answer at once, so the times measured are the
+# program's own and not the wait of the server or the watcher for a processor. The programs
+# measured run at the normal priority (the real-time policy is reset on fork).
+rt=()
+priority="normal priority"
+if chrt -f -R 10 true 2>/dev/null; then
+  rt=(chrt -f -R 10)
+  priority="X server and watcher at real-time priority"
+fi
+
 # A display of our own; -displayfd picks a free one.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+"${rt[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 read -r -t 20 display <"$work/display" || { echo "$0: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 
@@ -75,7 +86,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 measure() {
   local -a words
   read -r -a words <<<"${commands[$1]}"
-  if ! "$watch" "${words[@]}" >>"$2" 2>"$work/watch.log"; then
+  if ! "${rt[@]}" "$watch" "${words[@]}" >>"$2" 2>"$work/watch.log"; then
     echo "$0: ${names[$1]}: $(cat "$work/watch.log")" >&2
     exit 1
   fi
@@ -89,8 +100,8 @@ done
 # One line per program and round: "PROGRAM ROUND MAP_US PAINT_US MAP_CPU_US PAINT_CPU_US HWM_KIB".
 for i in $(seq 0 $((count - 1))); do awk -v i="$i" '{print i, NR, $0}' "$work/results.$i"; done >"$work/all"
 
-echo "Window start on Xvfb :$display (no window manager), $rounds rounds in shuffled order, $(nproc) cores," \
-  "load average $(cut -d' ' -f1-3 /proc/loadavg)."
+echo "Window start on Xvfb :$display (no window manager, $priority), $rounds rounds in shuffled order," \
+  "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)."
 echo "Medians; × the bare Qt window's (in brackets: median of the round-by-round ratios)."
 awk -v n="$count" -v names="${names[*]}" '
   function median(a, m,    s, i, j, t) {
