@@ -41,6 +41,11 @@ for _ in $(seq 1 120); do
   sleep 0.25
 done
 [ -n "$window" ] || fail "no window titled Form1 appeared"
+# The window is listed as soon as it exists; its properties are all set by the time it is mapped.
+for _ in $(seq 1 120); do
+  xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
+  sleep 0.25
+done
 
 wm_class=$(xprop -id "$window" WM_CLASS)
 # WM_CLASS(STRING) = "instance", "class"
