@@ -78,16 +78,19 @@ TEST_F(MessageDialog, ShowsOkLeftOfCancelDefaultAndFocusedOnEveryTheme) {
     if (gnome) QApplication::setStyle(new TGnomeOrderStyle);
     auto dialog = BuildMessageDialog(Confirmation(), nullptr);
     dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
 
     EXPECT_EQ(dialog->windowTitle(), "Confirm");
     EXPECT_EQ(dialog->findChild<QLabel*>("Text")->text(), "确实要退出程序吗？");
     EXPECT_EQ(ShownIcon(*dialog), StandardIcon(*dialog, QStyle::SP_MessageBoxQuestion));
 
-    ASSERT_EQ(dialog->findChildren<QPushButton*>().size(), 2);
+    EXPECT_EQ(dialog->findChildren<QPushButton*>().size(), 2);
     QPushButton* ok = ButtonWithCaption(*dialog, "OK");
     QPushButton* cancel = ButtonWithCaption(*dialog, "Cancel");
-    ASSERT_TRUE(ok && cancel);
+    if (ok == nullptr || cancel == nullptr) {
+      ADD_FAILURE() << "the dialog lacks its OK or its Cancel button";
+      continue;
+    }
     EXPECT_LT(ok->mapTo(dialog.get(), QPoint()).x(), cancel->mapTo(dialog.get(), QPoint()).x());
     EXPECT_EQ(ok->mapTo(dialog.get(), QPoint()).y(), cancel->mapTo(dialog.get(), QPoint()).y());
     EXPECT_TRUE(ok->isDefault());
@@ -124,7 +127,7 @@ TEST_F(MessageDialog, IsAnAlertToScreenReadersWithItsMessageAsDescriptionAndANam
     SCOPED_TRACE(c.What);
     auto dialog = BuildMessageDialog(c.Request, nullptr);
     dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(dialog.get());
     EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
     EXPECT_EQ(alert->text(QAccessible::Name), c.Title);
@@ -206,7 +209,7 @@ TEST_F(MessageDialog, AnswersByKeyClickAndCloseBox) {
     QDialog* d = dialog.get();
     QWidget* modal_while_up = nullptr;
     QTimer::singleShot(0, d, [&] {
-      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+      EXPECT_TRUE(QTest::qWaitForWindowActive(d));  // and answer all the same, so exec() returns
       modal_while_up = QApplication::activeModalWidget();
       c.Act(*d);
     });

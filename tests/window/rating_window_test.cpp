@@ -180,8 +180,8 @@ TEST_F(RatingWindow, FieldsAreBoundToTheirControls) {
       {Form().Edit5, "Edit5"},   {Form().Label11, "Label11"}, {Form().Button2, "Button2"},
   };
   for (const auto& [control, name] : fields) {
-    ASSERT_NE(control, nullptr) << name;
-    EXPECT_EQ(control->Name(), name);
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(control != nullptr && control->Name() == name);
   }
 }
 
@@ -481,7 +481,10 @@ TEST_F(RatingWindow, BoxesAndButtonsCarryTheirAccessibleNamesAndLabels) {
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.Control->Name());
     QAccessibleInterface* control = QAccessible::queryAccessibleInterface(window_test::NativeWidget(*e.Control));
-    ASSERT_NE(control, nullptr);
+    if (control == nullptr) {
+      ADD_FAILURE() << "no accessible interface";
+      continue;
+    }
     EXPECT_EQ(control->text(QAccessible::Name), QString::fromUtf8(e.Name));
     EXPECT_EQ(control->text(QAccessible::Description), QString::fromUtf8(e.Description));
     if (e.Label != nullptr) {

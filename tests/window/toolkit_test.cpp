@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/runtime/errors.h"
 #include "platform/toolkit/dialogs.h"
@@ -88,8 +89,7 @@ TEST_F(Toolkit, AnErrorEscapingAClickHandlerIsShownAndTheLoopGoesOn) {
     TDialogScript script({TModalResult::mrOk});
     Form().Button->OnClick = [&](toolkit::TObject&) { c.Raise(); };
     ClickButton();
-    ASSERT_EQ(script.Shown().size(), 1u);
-    EXPECT_EQ(script.Shown()[0], ErrorBox(c.BoxText));
+    EXPECT_EQ(script.Shown(), std::vector<TDialogRequest>{ErrorBox(c.BoxText)});
 
     // The window is still there and its handlers still run.
     int clicks = 0;
@@ -167,6 +167,7 @@ TEST_F(Toolkit, TheApplicationCatchesWhatNoHandlerGuardCaught) {
 TEST_F(Toolkit, EditTextRoundTripsUtf8WithoutALengthLimit) {
   const std::string long_text(40000, '7');
   for (const std::string& text : {std::string("泵 50,5 m³/h"), long_text, std::string()}) {
+    SCOPED_TRACE(text.substr(0, 20));
     Form().Edit->SetText(text);
     EXPECT_EQ(Form().Edit->Text(), text);
   }
@@ -255,8 +256,9 @@ TEST_F(Toolkit, AnAnnouncementIsOneNotificationAndTheFocusStaysWhereItWas) {
     SCOPED_TRACE(message);
     notifications.Clear();
     Form().Announce(message);
-    ASSERT_EQ(notifications.Shown().size(), 1u);
-    EXPECT_EQ(notifications.Shown()[0].Name, QString::fromUtf8(message));
+    EXPECT_EQ(notifications.Shown().size(), 1u);
+    if (notifications.Shown().empty()) continue;
+    EXPECT_EQ(notifications.Shown().back().Name, QString::fromUtf8(message));
     EXPECT_EQ(QApplication::focusWidget(), button);
     // It takes no room and no input, stands outside the controls' client area and does not stay
     // showing.
