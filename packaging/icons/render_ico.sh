@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Makes the Windows icon pumprate.ico from the application's artwork: the 32 and 48 px pictures
+# are the committed PNGs (render.sh makes them), 16 px is drawn crisp like the 32 px one, and
+# 256 px is a smooth rendering of pumprate.svg. Run it after render.sh and commit the .ico: the
+# build uses the committed file and needs neither tool.
+#   needs: rsvg-convert (librsvg2-bin) and convert (imagemagick)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+echo '* { shape-rendering: crispEdges; }' >"$work/crisp.css"
+
+rsvg-convert --stylesheet "$work/crisp.css" -w 16 -h 16 pumprate.svg | convert png:- -strip "$work/16.png"
+rsvg-convert -w 256 -h 256 pumprate.svg | convert png:- -strip "$work/256.png"
+# Every size as 32-bit colour with alpha; the 256 px picture is stored PNG-compressed, as Windows
+# Vista and later read it.
+convert "$work/16.png" pumprate-32.png pumprate-48.png "$work/256.png" \
+  -depth 8 -alpha on pumprate.ico

@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: MIT
+#include "platform/toolkit/win32/win32_application.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "platform/toolkit/win32/win32_forms.h"
+#include "platform/toolkit/win32/win32_text.h"
+
+namespace toolkit::win32 {
+
+namespace {
+
+constexpr const wchar_t* kApplicationClass = L"PumprateApplication";
+// Posted to itself when the application's window is activated: the activation passes on to the
+// main form once the activation in progress is over.
+constexpr UINT kActivateMainForm = WM_APP + 1;
+
+TWin32Application* the_application = nullptr;
+
+// The name of the executable's first icon group, as Explorer shows it.
+BOOL CALLBACK TakeFirstIcon(HMODULE, LPCWSTR, LPWSTR Name, LONG_PTR Result) {
+  auto* first = reinterpret_cast<std::wstring*>(Result);
+  if (IS_INTRESOURCE(Name)) {
+    *first = L"#" + std::to_wstring(reinterpret_cast<ULONG_PTR>(Name));
+  } else {
+    *first = Name;
+  }
+  return FALSE;
+}
+
+HICON LoadFirstIcon(int Width, int Height) {
+  std::wstring name;
+  EnumResourceNamesW(nullptr, MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */, TakeFirstIcon,
+                     reinterpret_cast<LONG_PTR>(&name));
+  if (name.empty()) return nullptr;
+  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_ICON, Width, Height, LR_SHARED));
+}
+
+}  // namespace
+
+TWin32Application* TWin32Application::Instance() noexcept { return the_application; }
+
+TWin32Application::TWin32Application(native::TApplicationEvents Events) : events_(std::move(Events)) {
+  if (the_application != nullptr) throw std::logic_error("only one application may exist at a time");
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  large_icon_ = LoadFirstIcon(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+  small_icon_ = LoadFirstIcon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+
+  // A window of no size at the screen's centre: it shows nothing but its task-bar button, and
+  // minimising it is what minimises the application.
+  const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
+  const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
+  CreateOwn(kApplicationClass, 0, WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, L"",
+            RECT{x, y, x, y}, nullptr, large_icon_);
+  if (small_icon_ != nullptr) SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
+  the_application = this;
+  SetUnhandledErrorSink([this](std::exception_ptr error) {
+    if (events_.UnhandledError) events_.UnhandledError(error);
+  });
+}
+
+TWin32Application::~TWin32Application() {
+  SetUnhandledErrorSink(nullptr);
+  the_application = nullptr;
+  // A quit posted by Terminate outside Run must not end the next message loop of this thread.
+  MSG message;
+  while (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
+void TWin32Application::SetTitle(std::string_view Title) { SetWindowTextW(Handle(), Utf16(Title).c_str()); }
+
+void TWin32Application::SetDesktopFileName(std::string_view) {
+  // Windows groups task-bar buttons by executable; there is no desktop entry to name.
+}
+
+int TWin32Application::Run() {
+  MSG message;
+  for (;;) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) return static_cast<int>(message.wParam);
+    if (got == -1) return 1;
+    if (PreTranslateFormKeys(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void TWin32Application::Terminate(int ExitCode) { PostQuitMessage(ExitCode); }
+
+TWin32Form* TWin32Application::MainForm() const {
+  const auto& forms = TWin32Form::All();
+  return forms.empty() ? nullptr : forms.front();
+}
+
+void TWin32Application::Minimize() {
+  HideForms();
+  ShowWindow(Handle(), SW_MINIMIZE);
+}
+
+void TWin32Application::HideForms() {
+  for (TWin32Form* form : TWin32Form::All()) {
+    if (!IsWindowVisible(form->Handle())) continue;
+    hidden_for_minimize_.push_back(form->Handle());
+    ShowWindow(form->Handle(), SW_HIDE);
+  }
+}
+
+bool TWin32Application::HidesForMinimize(HWND Form) const {
+  return std::find(hidden_for_minimize_.begin(), hidden_for_minimize_.end(), Form) != hidden_for_minimize_.end();
+}
+
+void TWin32Application::RestoreForms() {
+  const std::vector<HWND> hidden = std::move(hidden_for_minimize_);
+  hidden_for_minimize_.clear();
+  for (HWND form : hidden)
+    if (IsWindow(form)) ShowWindow(form, SW_SHOW);
+  if (TWin32Form* main = MainForm(); main != nullptr && IsWindowVisible(main->Handle()))
+    SetActiveWindow(main->Handle());
+}
+
+std::optional<LRESULT> TWin32Application::OnMessage(UINT Message, WPARAM WParam, LPARAM LParam) {
+  switch (Message) {
+    case WM_CLOSE:
+      // The task-bar button's Close: the main form's close request, with its question.
+      if (TWin32Form* main = MainForm()) main->RequestClose();
+      return 0;
+    case WM_SIZE:
+      // Minimised from its task-bar button as well as through a form.
+      if (WParam == SIZE_MINIMIZED) {
+        HideForms();
+      } else if (!hidden_for_minimize_.empty()) {
+        RestoreForms();
+      }
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(WParam) != WA_INACTIVE && !HIWORD(WParam)) PostMessageW(Handle(), kActivateMainForm, 0, 0);
+      break;
+    case kActivateMainForm:
+      if (TWin32Form* main = MainForm();
+          main != nullptr && GetActiveWindow() == Handle() && IsWindowVisible(main->Handle()) &&
+          IsWindowEnabled(main->Handle()))
+        SetActiveWindow(main->Handle());
+      return 0;
+    case WM_QUERYENDSESSION: {
+      // A critical session end cannot wait for a question.
+      const bool interaction = (LParam & ENDSESSION_CRITICAL) == 0;
+      const bool agreed = events_.QueryEndSession ? events_.QueryEndSession(interaction) : true;
+      return agreed ? TRUE : FALSE;
+    }
+    case WM_ENDSESSION:
+      if (!WParam) {
+        // Another program refused the session end this one agreed to.
+        if (events_.EndSessionCancelled) events_.EndSessionCancelled();
+      } else if (TWin32Form* main = MainForm()) {
+        // The session ends now: close the main form as agreed (asking nothing), which ends the
+        // application.
+        if (events_.QueryEndSession) events_.QueryEndSession(false);
+        if (!main->Closed()) main->RequestClose();
+      }
+      return 0;
+    case WM_SETTINGCHANGE:
+      if (events_.SettingChange) events_.SettingChange();
+      return 0;
+    default: break;
+  }
+  return std::nullopt;
+}
+
+// ---- For the forms ---------------------------------------------------------------------------
+
+HWND ApplicationWindow() noexcept { return the_application != nullptr ? the_application->Handle() : nullptr; }
+
+HICON ApplicationIcon(bool Large) noexcept {
+  return the_application != nullptr ? the_application->Icon(Large) : nullptr;
+}
+
+void ShowApplicationWindow() {
+  if (the_application != nullptr && !IsWindowVisible(the_application->Handle()))
+    ShowWindow(the_application->Handle(), SW_SHOWNOACTIVATE);
+}
+
+bool MinimizeApplication() {
+  if (the_application == nullptr) return false;
+  the_application->Minimize();
+  return true;
+}
+
+bool HiddenByMinimize(const TWin32Form& Form) noexcept {
+  return the_application != nullptr && the_application->HidesForMinimize(Form.Handle());
+}
+
+bool PreTranslateFormKeys(const MSG& Message) {
+  if (Message.message < WM_KEYFIRST || Message.message > WM_KEYLAST || Message.hwnd == nullptr) return false;
+  auto* form = dynamic_cast<TWin32Form*>(TWindow::FromHandle(GetAncestor(Message.hwnd, GA_ROOT)));
+  return form != nullptr && form->PreTranslate(Message);
+}
+
+}  // namespace toolkit::win32
+
+namespace toolkit::native {
+
+std::unique_ptr<TNativeApplication> CreateApplication(int&, char**, TApplicationEvents Events) {
+  return std::make_unique<win32::TWin32Application>(std::move(Events));
+}
+
+std::string ExecutablePath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return win32::Utf8(path);
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+std::string LowerCase(std::string_view Text) {
+  // The system's rules, unit by unit, so every character keeps its place.
+  std::wstring wide = win32::Utf16(Text);
+  if (!wide.empty()) CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+  return win32::Utf8(wide);
+}
+
+}  // namespace toolkit::native

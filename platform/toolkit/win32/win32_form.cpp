@@ -1,0 +1,297 @@
+// SPDX-License-Identifier: MIT
+// The form's window: a top-level window of our own class owned by the application's window, its
+// client area scrolled when smaller than the controls' extent, the keys a dialog manager would
+// handle (Tab through the given order, Enter on a button) handled here in that order, and every
+// close routed through the close query.
+#include <algorithm>
+
+#include "platform/toolkit/win32/win32_application.h"
+#include "platform/toolkit/win32/win32_forms.h"
+#include "platform/toolkit/win32/win32_text.h"
+
+namespace toolkit::win32 {
+
+namespace {
+
+constexpr const wchar_t* kFormClass = L"PumprateForm";
+// One step of the scroll bars' arrows and of the mouse wheel, in pixels.
+constexpr int kScrollLine = 16;
+
+std::vector<TWin32Form*>& Forms() {
+  static std::vector<TWin32Form*> forms;
+  return forms;
+}
+
+bool IsMinimizeCommand(WPARAM command) { return (command & 0xFFF0) == SC_MINIMIZE; }
+
+}  // namespace
+
+const std::vector<TWin32Form*>& TWin32Form::All() noexcept { return Forms(); }
+
+TWin32Form::TWin32Form(native::TFormEvents Events) : events_(std::move(Events)) {
+  // Owned by the application's window, so the form has no task-bar button of its own: the
+  // application's button stands for it.
+  CreateOwn(kFormClass, 0, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, L"",
+            RECT{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT}, ApplicationWindow(),
+            ApplicationIcon(true));
+  if (const HICON small = ApplicationIcon(false))
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+  Forms().push_back(this);
+}
+
+TWin32Form::~TWin32Form() { std::erase(Forms(), this); }
+
+std::unique_ptr<native::TNativeControl> TWin32Form::CreateLabel(std::string_view) {
+  return std::make_unique<TWin32Control>(*this, TWin32Control::TKind::Label);
+}
+
+std::unique_ptr<native::TNativeControl> TWin32Form::CreateEdit(std::string_view) {
+  return std::make_unique<TWin32Control>(*this, TWin32Control::TKind::Edit);
+}
+
+std::unique_ptr<native::TNativeControl> TWin32Form::CreateButton(std::string_view, std::function<void()> Pressed) {
+  return std::make_unique<TWin32Control>(*this, TWin32Control::TKind::Button, std::move(Pressed));
+}
+
+std::string TWin32Form::Caption() const { return Utf8(WindowText(Handle())); }
+
+void TWin32Form::SetCaption(std::string_view Caption) { SetWindowTextW(Handle(), Utf16(Caption).c_str()); }
+
+void TWin32Form::SetBounds(const TBounds& Outer) {
+  SetWindowPos(Handle(), nullptr, Outer.Left, Outer.Top, Outer.Width, Outer.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWin32Form::SetFont(const TFont&) {
+  // The form draws no text of its own; every control is given its font.
+}
+
+int TWin32Form::ScreenDpi() const { return WindowDpi(Handle()); }
+
+int TWin32Form::LineHeight(const TFont& Font) const {
+  const TGdiFont font(Font);
+  return static_cast<int>(FontMetrics(font.Handle()).tmHeight);
+}
+
+void TWin32Form::SetClientExtent(int Width, int Height) {
+  extent_ = {Width, Height};
+  UpdateScrollBars();
+}
+
+void TWin32Form::SetTabOrder(std::span<native::TNativeControl* const> Order) {
+  tab_order_.clear();
+  for (native::TNativeControl* control : Order) tab_order_.push_back(static_cast<TWin32Control*>(control));
+}
+
+void TWin32Form::Show() {
+  int command = SW_SHOW;
+  bool minimize = false;
+  if (!shown_ && !Forms().empty() && Forms().front() == this) {
+    // The main form's first showing honours the launcher's request to start maximised or
+    // minimised; minimised means the whole application, as the minimise box does.
+    STARTUPINFOW startup{sizeof startup};
+    GetStartupInfoW(&startup);
+    if (startup.dwFlags & STARTF_USESHOWWINDOW) {
+      switch (startup.wShowWindow) {
+        case SW_SHOWMAXIMIZED: command = SW_SHOWMAXIMIZED; break;
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE:
+        case SW_SHOWMINNOACTIVE:
+        case SW_FORCEMINIMIZE: minimize = true; break;
+        default: break;
+      }
+    }
+  }
+  shown_ = true;
+  closed_ = false;
+  ShowApplicationWindow();
+  ShowWindow(Handle(), command);
+  UpdateWindow(Handle());
+  if (minimize) MinimizeApplication();
+}
+
+bool TWin32Form::Visible() const { return IsWindowVisible(Handle()) || HiddenByMinimize(*this); }
+
+bool TWin32Form::RequestClose() {
+  if (events_.CloseQuery && !events_.CloseQuery()) return false;
+  ShowWindow(Handle(), SW_HIDE);
+  closed_ = true;
+  if (events_.Closed) events_.Closed();
+  return true;
+}
+
+// ---- Keys ------------------------------------------------------------------------------------
+
+TWin32Control* TWin32Form::FocusedControl() const {
+  const HWND focus = GetFocus();
+  if (focus == nullptr || GetParent(focus) != Handle()) return nullptr;
+  return dynamic_cast<TWin32Control*>(FromHandle(focus));
+}
+
+void TWin32Form::MoveFocus(bool Backward) {
+  const int count = static_cast<int>(tab_order_.size());
+  if (count == 0) return;
+  const auto found = std::find(tab_order_.begin(), tab_order_.end(), FocusedControl());
+  const int current = found != tab_order_.end() ? static_cast<int>(found - tab_order_.begin()) : (Backward ? count : -1);
+  for (int step = 1; step <= count; ++step) {
+    const int index = ((Backward ? current - step : current + step) % count + count) % count;
+    TWin32Control* next = tab_order_[static_cast<std::size_t>(index)];
+    if (IsWindowVisible(next->Handle()) && IsWindowEnabled(next->Handle())) {
+      next->FocusByTab();
+      return;
+    }
+  }
+}
+
+bool TWin32Form::PreTranslate(const MSG& Message) {
+  if (Message.message != WM_KEYDOWN && Message.message != WM_CHAR) return false;
+  if (Message.hwnd != Handle() && GetParent(Message.hwnd) != Handle()) return false;
+  const bool control_down = GetKeyState(VK_CONTROL) < 0;
+  if (Message.message == WM_CHAR) {
+    // The characters of the keys handled below never reach a control.
+    return Message.wParam == L'\t' || Message.wParam == L'\r' || Message.wParam == 0x1B;
+  }
+  switch (Message.wParam) {
+    case VK_TAB:
+      if (control_down) return false;
+      MoveFocus(GetKeyState(VK_SHIFT) < 0);
+      return true;
+    case VK_RETURN:
+      // Enter presses the focused button; there is no default button, so elsewhere it does nothing.
+      if (TWin32Control* control = FocusedControl(); control != nullptr && control->Kind() == TWin32Control::TKind::Button)
+        control->Click();
+      return true;
+    case VK_ESCAPE:
+      // There is no cancel button: Esc does nothing.
+      return true;
+    default: return false;
+  }
+}
+
+// ---- Scrolling -------------------------------------------------------------------------------
+
+void TWin32Form::UpdateScrollBars() {
+  // Showing or hiding one bar changes the client area, which may call for the other: the nested
+  // WM_SIZE asks for another pass rather than recursing.
+  if (updating_scroll_bars_ > 0) {
+    ++updating_scroll_bars_;
+    return;
+  }
+  for (int pass = 0; pass < 3; ++pass) {
+    updating_scroll_bars_ = 1;
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE};
+    info.nMax = std::max(0, static_cast<int>(extent_.cx) - 1);
+    info.nPage = static_cast<UINT>(client.right);
+    SetScrollInfo(Handle(), SB_HORZ, &info, TRUE);
+    info.nMax = std::max(0, static_cast<int>(extent_.cy) - 1);
+    info.nPage = static_cast<UINT>(client.bottom);
+    SetScrollInfo(Handle(), SB_VERT, &info, TRUE);
+    const bool again = updating_scroll_bars_ > 1;
+    updating_scroll_bars_ = 0;
+    if (!again) break;
+  }
+  // A larger client area may leave less to scroll: Windows has clamped the positions.
+  SCROLLINFO horizontal{sizeof horizontal, SIF_POS};
+  SCROLLINFO vertical{sizeof vertical, SIF_POS};
+  GetScrollInfo(Handle(), SB_HORZ, &horizontal);
+  GetScrollInfo(Handle(), SB_VERT, &vertical);
+  ScrollTo(horizontal.nPos, vertical.nPos);
+}
+
+void TWin32Form::ScrollTo(int X, int Y) {
+  if (X == scroll_.x && Y == scroll_.y) return;
+  scroll_ = {X, Y};
+  SetScrollPos(Handle(), SB_HORZ, X, TRUE);
+  SetScrollPos(Handle(), SB_VERT, Y, TRUE);
+  for (HWND child = GetWindow(Handle(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    if (auto* control = dynamic_cast<TWin32Control*>(FromHandle(child))) control->Place();
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TWin32Form::ScrollBy(int Bar, WPARAM Request) {
+  SCROLLINFO info{sizeof info, SIF_ALL};
+  GetScrollInfo(Handle(), Bar, &info);
+  const int last = std::max(0, info.nMax - static_cast<int>(info.nPage) + 1);
+  int position = info.nPos;
+  switch (LOWORD(Request)) {
+    case SB_LINEUP: position -= kScrollLine; break;
+    case SB_LINEDOWN: position += kScrollLine; break;
+    case SB_PAGEUP: position -= static_cast<int>(info.nPage); break;
+    case SB_PAGEDOWN: position += static_cast<int>(info.nPage); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: position = info.nTrackPos; break;
+    case SB_TOP: position = 0; break;
+    case SB_BOTTOM: position = last; break;
+    default: return;
+  }
+  position = std::clamp(position, 0, last);
+  if (Bar == SB_HORZ) {
+    ScrollTo(position, scroll_.y);
+  } else {
+    ScrollTo(scroll_.x, position);
+  }
+}
+
+// ---- Messages --------------------------------------------------------------------------------
+
+std::optional<LRESULT> TWin32Form::OnMessage(UINT Message, WPARAM WParam, LPARAM LParam) {
+  if (std::optional<LRESULT> reflected = Reflect(Message, WParam, LParam)) return reflected;
+  switch (Message) {
+    case WM_CLOSE:
+      // The close box, Alt+F4 and the system menu's Close all come here.
+      RequestClose();
+      return 0;
+    case WM_SYSCOMMAND:
+      if (IsMinimizeCommand(WParam) && !Forms().empty() && Forms().front() == this && MinimizeApplication()) return 0;
+      break;
+    case WM_ACTIVATE:
+      if (LOWORD(WParam) == WA_INACTIVE) {
+        // Remember where the focus was, to give it back when the window is active again (after a
+        // dialog, say).
+        const HWND focus = GetFocus();
+        if (focus != nullptr && GetParent(focus) == Handle()) focus_ = focus;
+      } else if (!HIWORD(WParam) && focus_ != nullptr && IsWindow(focus_)) {
+        ::SetFocus(focus_);
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+      if (focus_ != nullptr && IsWindow(focus_)) ::SetFocus(focus_);
+      return 0;
+    case WM_SIZE: UpdateScrollBars(); break;
+    case WM_HSCROLL:
+      if (LParam == 0) ScrollBy(SB_HORZ, WParam);
+      return 0;
+    case WM_VSCROLL:
+      if (LParam == 0) ScrollBy(SB_VERT, WParam);
+      return 0;
+    case WM_MOUSEWHEEL: {
+      const int notches = GET_WHEEL_DELTA_WPARAM(WParam) / WHEEL_DELTA;
+      SCROLLINFO info{sizeof info, SIF_ALL};
+      GetScrollInfo(Handle(), SB_VERT, &info);
+      const int last = std::max(0, info.nMax - static_cast<int>(info.nPage) + 1);
+      ScrollTo(scroll_.x, std::clamp(static_cast<int>(scroll_.y) - notches * 3 * kScrollLine, 0, last));
+      return 0;
+    }
+    case WM_DPICHANGED: {
+      // Moved to a screen of another density: take the size Windows suggests for it.
+      const auto* suggested = reinterpret_cast<const RECT*>(LParam);
+      SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    default: break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace toolkit::win32
+
+namespace toolkit::native {
+
+std::unique_ptr<TNativeForm> CreateForm(TFormEvents Events) {
+  return std::make_unique<win32::TWin32Form>(std::move(Events));
+}
+
+}  // namespace toolkit::native

@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: MIT
+#include "platform/toolkit/win32/win32_window.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/toolkit/win32/win32_text.h"
+
+namespace toolkit::win32 {
+
+namespace {
+
+// The window property that leads from a handle to its object.
+constexpr const wchar_t* kObjectProperty = L"pumprate.TWindow";
+constexpr UINT_PTR kSubclassId = 1;
+
+std::function<void(std::exception_ptr)>& Sink() {
+  static std::function<void(std::exception_ptr)> sink;
+  return sink;
+}
+
+// The object a window being created belongs to, until its first message attaches it.
+thread_local TWindow* creating = nullptr;
+
+}  // namespace
+
+void SetUnhandledErrorSink(std::function<void(std::exception_ptr)> NewSink) { Sink() = std::move(NewSink); }
+
+void ReportUnhandled(std::exception_ptr Error) noexcept {
+  try {
+    if (Sink()) Sink()(Error);
+  } catch (...) {
+    // Nothing is left to report the error with; the message goes on unhandled.
+  }
+}
+
+// ---- TWindow ---------------------------------------------------------------------------------
+
+TWindow::~TWindow() {
+  if (hwnd_ == nullptr) return;
+  const HWND window = hwnd_;
+  RemovePropW(window, kObjectProperty);
+  if (subclassed_) RemoveWindowSubclass(window, SubclassProcedure, kSubclassId);
+  hwnd_ = nullptr;
+  DestroyWindow(window);
+}
+
+TWindow* TWindow::FromHandle(HWND Window) noexcept {
+  if (Window == nullptr) return nullptr;
+  return static_cast<TWindow*>(GetPropW(Window, kObjectProperty));
+}
+
+void TWindow::Attach(HWND Window) {
+  hwnd_ = Window;
+  SetPropW(Window, kObjectProperty, this);
+}
+
+void TWindow::CreateOwn(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, const wchar_t* Title, const RECT& Bounds,
+                        HWND Parent, HICON Icon) {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW existing{sizeof existing};
+  if (!GetClassInfoExW(instance, ClassName, &existing)) {
+    WNDCLASSEXW wc{sizeof wc};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = OwnProcedure;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = ClassName;
+    wc.hIcon = Icon;
+    if (RegisterClassExW(&wc) == 0) throw std::runtime_error("RegisterClassEx failed");
+  }
+  creating = this;
+  const HWND window = CreateWindowExW(ExStyle, ClassName, Title, Style, Bounds.left, Bounds.top,
+                                      Bounds.right - Bounds.left, Bounds.bottom - Bounds.top, Parent, nullptr,
+                                      instance, nullptr);
+  creating = nullptr;
+  if (window == nullptr) throw std::runtime_error("CreateWindowEx failed");
+}
+
+void TWindow::CreateSystem(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, HWND Parent) {
+  const HWND window =
+      CreateWindowExW(ExStyle, ClassName, L"", Style, 0, 0, 0, 0, Parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (window == nullptr) throw std::runtime_error("CreateWindowEx failed");
+  Attach(window);
+  subclassed_ = SetWindowSubclass(window, SubclassProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
+}
+
+std::optional<LRESULT> TWindow::OnMessage(UINT, WPARAM, LPARAM) { return std::nullopt; }
+
+std::optional<LRESULT> TWindow::OnReflected(UINT, WPARAM, LPARAM) { return std::nullopt; }
+
+LRESULT TWindow::Default(UINT Message, WPARAM WParam, LPARAM LParam) {
+  if (subclassed_) return DefSubclassProc(hwnd_, Message, WParam, LParam);
+  return DefWindowProcW(hwnd_, Message, WParam, LParam);
+}
+
+std::optional<LRESULT> TWindow::Reflect(UINT Message, WPARAM WParam, LPARAM LParam) {
+  HWND child = nullptr;
+  switch (Message) {
+    case WM_COMMAND: child = reinterpret_cast<HWND>(LParam); break;  // null for menus and accelerators
+    case WM_NOTIFY: child = reinterpret_cast<const NMHDR*>(LParam)->hwndFrom; break;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN: child = reinterpret_cast<HWND>(LParam); break;
+    default: return std::nullopt;
+  }
+  TWindow* object = FromHandle(child);
+  if (object == nullptr) return std::nullopt;
+  return object->OnReflected(Message, WParam, LParam);
+}
+
+LRESULT TWindow::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) noexcept {
+  const HWND window = hwnd_;
+  try {
+    if (const std::optional<LRESULT> handled = OnMessage(Message, WParam, LParam)) return *handled;
+    return Default(Message, WParam, LParam);
+  } catch (...) {
+    ReportUnhandled(std::current_exception());
+  }
+  // The handler failed half-way: let the window's own procedure finish the message if the window
+  // still stands, so Windows is left in a consistent state.
+  if (!IsWindow(window)) return 0;
+  return subclassed_ ? DefSubclassProc(window, Message, WParam, LParam) : DefWindowProcW(window, Message, WParam, LParam);
+}
+
+LRESULT CALLBACK TWindow::OwnProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+  TWindow* object = FromHandle(Window);
+  if (object == nullptr && creating != nullptr) {
+    object = creating;
+    creating = nullptr;
+    object->Attach(Window);
+  }
+  if (object == nullptr) return DefWindowProcW(Window, Message, WParam, LParam);
+  if (Message == WM_NCDESTROY) {
+    // The window is going on its own (its owner was destroyed, say): the object outlives it.
+    RemovePropW(Window, kObjectProperty);
+    object->hwnd_ = nullptr;
+    return DefWindowProcW(Window, Message, WParam, LParam);
+  }
+  return object->Dispatch(Message, WParam, LParam);
+}
+
+LRESULT CALLBACK TWindow::SubclassProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR,
+                                            DWORD_PTR Data) {
+  auto* object = reinterpret_cast<TWindow*>(Data);
+  if (Message == WM_NCDESTROY) {
+    RemoveWindowSubclass(Window, SubclassProcedure, kSubclassId);
+    RemovePropW(Window, kObjectProperty);
+    object->hwnd_ = nullptr;
+    object->subclassed_ = false;
+    return DefSubclassProc(Window, Message, WParam, LParam);
+  }
+  return object->Dispatch(Message, WParam, LParam);
+}
+
+// ---- Fonts and measuring ---------------------------------------------------------------------
+
+TGdiFont::TGdiFont(const TFont& Font) {
+  LOGFONTW lf{};
+  lf.lfHeight = -Font.Height;  // negative: the character height, without internal leading
+  lf.lfWeight = Font.Bold ? FW_BOLD : FW_NORMAL;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  lf.lfQuality = DEFAULT_QUALITY;
+  lf.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
+  const std::wstring face = Utf16(Font.Name);
+  face.copy(lf.lfFaceName, LF_FACESIZE - 1);
+  font_ = CreateFontIndirectW(&lf);
+  if (font_ == nullptr) throw std::runtime_error("CreateFontIndirect failed");
+}
+
+TGdiFont TGdiFont::FromLogFont(const LOGFONTW& Font) {
+  TGdiFont result;
+  result.font_ = CreateFontIndirectW(&Font);
+  if (result.font_ == nullptr) throw std::runtime_error("CreateFontIndirect failed");
+  return result;
+}
+
+TGdiFont& TGdiFont::operator=(TGdiFont&& Other) noexcept {
+  if (this != &Other) {
+    if (font_ != nullptr) DeleteObject(font_);
+    font_ = Other.font_;
+    Other.font_ = nullptr;
+  }
+  return *this;
+}
+
+TGdiFont::~TGdiFont() {
+  if (font_ != nullptr) DeleteObject(font_);
+}
+
+namespace {
+
+// A screen device context with a font selected, for measuring.
+class TMeasuringDc {
+ public:
+  explicit TMeasuringDc(HFONT Font) : dc_(GetDC(nullptr)) {
+    old_ = SelectObject(dc_, Font != nullptr ? Font : GetStockObject(DEFAULT_GUI_FONT));
+  }
+  ~TMeasuringDc() {
+    SelectObject(dc_, old_);
+    ReleaseDC(nullptr, dc_);
+  }
+  HDC Dc() const noexcept { return dc_; }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+}  // namespace
+
+TEXTMETRICW FontMetrics(HFONT Font) {
+  TMeasuringDc dc(Font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc.Dc(), &metrics);
+  return metrics;
+}
+
+SIZE TextExtent(HFONT Font, const std::wstring& Text) {
+  TMeasuringDc dc(Font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc.Dc(), Text.c_str(), static_cast<int>(Text.size()), &size);
+  return size;
+}
+
+int WindowDpi(HWND Window) {
+  // GetDpiForWindow exists from Windows 10 version 1607 on; looked up so the program still starts
+  // on older systems.
+  using TGetDpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto get_dpi_for_window = reinterpret_cast<TGetDpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (get_dpi_for_window != nullptr && Window != nullptr) {
+    if (const UINT dpi = get_dpi_for_window(Window); dpi != 0) return static_cast<int>(dpi);
+  }
+  const HDC dc = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(nullptr, dc);
+  return dpi > 0 ? dpi : 96;
+}
+
+}  // namespace toolkit::win32

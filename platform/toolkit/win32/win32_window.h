@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+// The C++ object behind one window handle, in the manner of a thin wrapper over raw Win32: each
+// window or control is an object whose OnMessage sees the messages sent to it, and a parent
+// passes the notifications of its children (WM_COMMAND, WM_CTLCOLOR...) back to the child they
+// came from, so each control handles its own. No C++ exception leaves a window procedure: one
+// that gets that far goes to the application's unhandled-error report.
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+#include "platform/toolkit/types.h"
+
+namespace toolkit::win32 {
+
+class TWindow {
+ public:
+  TWindow() = default;
+  TWindow(const TWindow&) = delete;
+  TWindow& operator=(const TWindow&) = delete;
+  // Destroys the window if it still exists.
+  virtual ~TWindow();
+
+  HWND Handle() const noexcept { return hwnd_; }
+  // The object behind a window this backend made, else null.
+  static TWindow* FromHandle(HWND Window) noexcept;
+
+ protected:
+  // A window of one of our own classes, registered on first use with the button-face background.
+  void CreateOwn(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, const wchar_t* Title, const RECT& Bounds,
+                 HWND Parent, HICON Icon = nullptr);
+  // A window of a system class (STATIC, EDIT, BUTTON), subclassed so its messages reach OnMessage.
+  void CreateSystem(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, HWND Parent);
+
+  // A message sent to this window; nothing to let the window's own procedure handle it.
+  virtual std::optional<LRESULT> OnMessage(UINT Message, WPARAM WParam, LPARAM LParam);
+  // A notification from this control that its parent passed back.
+  virtual std::optional<LRESULT> OnReflected(UINT Message, WPARAM WParam, LPARAM LParam);
+  // The window's own handling: DefWindowProc, or the system class's procedure.
+  LRESULT Default(UINT Message, WPARAM WParam, LPARAM LParam);
+  // For a parent: passes a child's notification back to the child's object.
+  static std::optional<LRESULT> Reflect(UINT Message, WPARAM WParam, LPARAM LParam);
+
+ private:
+  static LRESULT CALLBACK OwnProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+  static LRESULT CALLBACK SubclassProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR Id,
+                                            DWORD_PTR Data);
+  LRESULT Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) noexcept;
+  void Attach(HWND Window);
+
+  HWND hwnd_ = nullptr;
+  bool subclassed_ = false;
+};
+
+// Where an error that reached a window procedure goes: the application sets it while it exists.
+void SetUnhandledErrorSink(std::function<void(std::exception_ptr)> Sink);
+void ReportUnhandled(std::exception_ptr Error) noexcept;
+
+// A GDI font owned by this object.
+class TGdiFont {
+ public:
+  TGdiFont() = default;
+  explicit TGdiFont(const TFont& Font);
+  static TGdiFont FromLogFont(const LOGFONTW& Font);
+  TGdiFont(const TGdiFont&) = delete;
+  TGdiFont& operator=(const TGdiFont&) = delete;
+  TGdiFont(TGdiFont&& Other) noexcept : font_(Other.font_) { Other.font_ = nullptr; }
+  TGdiFont& operator=(TGdiFont&& Other) noexcept;
+  ~TGdiFont();
+  HFONT Handle() const noexcept { return font_; }
+
+ private:
+  HFONT font_ = nullptr;
+};
+
+// The metrics and text extent of a font, measured on the screen.
+TEXTMETRICW FontMetrics(HFONT Font);
+SIZE TextExtent(HFONT Font, const std::wstring& Text);
+
+// The dots per inch Windows gives the window (its monitor's, as the program is per-monitor aware),
+// or the screen's where the system predates per-monitor awareness.
+int WindowDpi(HWND Window);
+
+}  // namespace toolkit::win32
