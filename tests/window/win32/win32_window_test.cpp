@@ -1,0 +1,498 @@
+// SPDX-License-Identifier: MIT
+// The rating window on the Win32 backend, through its windows and real key input: texts in and
+// out, the scaling rule's measured line, the tab order and its select-all, the keys a window
+// without default or cancel button ignores, every close path through the close query, the session
+// ending, minimising to the application's button, the settings notice, the message dialog as
+// drawn, and errors caught at the window procedure.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cwchar>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/float_text.h"
+#include "platform/toolkit/application.h"
+#include "platform/toolkit/dialogs.h"
+#include "platform/toolkit/win32/win32_application.h"
+#include "platform/toolkit/win32/win32_forms.h"
+#include "platform/toolkit/win32/win32_text.h"
+#include "ui/rating_window.h"
+
+namespace {
+
+using toolkit::TDialogIcon;
+using toolkit::TDialogRequest;
+using toolkit::TModalResult;
+using toolkit::TMsgDlgBtn;
+using toolkit::testing::TDialogScript;
+using toolkit::win32::TWin32Control;
+using toolkit::win32::TWin32Form;
+using toolkit::win32::Utf16;
+using toolkit::win32::Utf8;
+using toolkit::win32::WindowText;
+
+const TDialogRequest kConfirmation = {"Confirm", TDialogIcon::Question, "确实要退出程序吗？",
+                                      {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}, TModalResult::mrCancel,
+                                      toolkit::TDialogStyle::Toolkit};
+
+HWND Handle(const toolkit::TControl* control) { return static_cast<TWin32Control&>(control->Native()).Handle(); }
+HWND Handle(const toolkit::TForm& form) { return static_cast<TWin32Form&>(form.Native()).Handle(); }
+
+// Runs the thread's messages as the program's loop does, for a while or until Done holds.
+void Pump(std::chrono::milliseconds For, const std::function<bool()>& Done = {}) {
+  const auto end = std::chrono::steady_clock::now() + For;
+  for (;;) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(message.wParam));  // left for the test to see
+        return;
+      }
+      if (toolkit::win32::PreTranslateFormKeys(message)) continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    if ((Done && Done()) || std::chrono::steady_clock::now() >= end) return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
+
+// Presses keys as the keyboard does, through the system's input queue, each with Modifier held.
+void Keys(std::initializer_list<WORD> Keys, WORD Modifier = 0) {
+  std::vector<INPUT> inputs;
+  auto add = [&](WORD key, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    inputs.push_back(input);
+  };
+  if (Modifier != 0) add(Modifier, false);
+  for (WORD key : Keys) {
+    add(key, false);
+    add(key, true);
+  }
+  if (Modifier != 0) add(Modifier, true);
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  Pump(std::chrono::milliseconds(150));
+}
+
+std::pair<DWORD, DWORD> Selection(HWND edit) {
+  DWORD start = 0, end = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return {start, end};
+}
+
+class Win32Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    application_ = std::make_unique<toolkit::TApplication>(argc_, argv_);
+    rtl::SetDecimalSeparator(rtl::TDecimalSeparator(U'.'));
+    // The application's main form, as the program makes it.
+    App().CreateForm(form_);
+    form_->Show();
+    SetForegroundWindow(Handle(*form_));
+    Pump(std::chrono::seconds(5), [&] { return GetForegroundWindow() == Handle(*form_) && Form().Edit1->Focused(); });
+    ASSERT_EQ(GetForegroundWindow(), Handle(*form_));
+  }
+  void TearDown() override { application_.reset(); }
+
+  TForm1& Form() { return *form_; }
+  toolkit::TApplication& App() { return *application_; }
+  HWND Window() { return Handle(*form_); }
+  static HWND Focus() { return GetFocus(); }
+
+ private:
+  int argc_ = 1;
+  char arg0_[24] = "win32_window_tests";
+  char* argv_[2] = {arg0_, nullptr};
+  std::unique_ptr<toolkit::TApplication> application_;
+  TForm1* form_ = nullptr;
+};
+
+// ---- Texts and measuring ---------------------------------------------------------------------
+
+TEST_F(Win32Window, TextsRoundTripInUtf8WithoutALengthLimit) {
+  std::string long_text;
+  while (long_text.size() < 120000) long_text += "确定 m3/h 😀 ";  // past 32767 UTF-16 units
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {{"empty", ""}, {"chinese", "确实要退出程序吗？"}, {"padded", "  单级离心清水泵效率(国家标准)          "},
+               {"supplementary", "😀𝄞"}, {"long", long_text}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Form().Edit1->SetText(c.text);
+    EXPECT_EQ(Form().Edit1->Text(), c.text);
+    Form().Label12->SetCaption(c.text);
+    EXPECT_EQ(Form().Label12->Caption(), c.text);
+  }
+  EXPECT_GE(Utf16(long_text).size(), 32768u);
+  // Typing has no limit either.
+  EXPECT_GE(SendMessageW(Handle(Form().Edit1), EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
+}
+
+TEST_F(Win32Window, ALongResultShowsItsBeginning) {
+  Form().Edit4->SetText("131.902223743555");
+  EXPECT_EQ(Selection(Handle(Form().Edit4)).first, 0u);
+  // The first visible character is the first one.
+  EXPECT_EQ(SendMessageW(Handle(Form().Edit4), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  const LRESULT first_char = SendMessageW(Handle(Form().Edit4), EM_CHARFROMPOS, 0, MAKELPARAM(4, 4));
+  EXPECT_EQ(LOWORD(first_char), 0);
+}
+
+TEST_F(Win32Window, ControlsAreScaledByTheMeasuredLineOfTheWindowFont) {
+  // What the face's rule was given: the window font's tmHeight at this screen's density.
+  auto& native = static_cast<TWin32Form&>(Form().Native());
+  const int dpi = native.ScreenDpi();
+  const toolkit::TFont font{"MS Sans Serif", toolkit::MulDiv(13, dpi, 96), false};
+  LOGFONTW lf{};
+  lf.lfHeight = -font.Height;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  wcscpy(lf.lfFaceName, L"MS Sans Serif");
+  const HFONT gdi = CreateFontIndirectW(&lf);
+  const HDC dc = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, gdi);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  DeleteObject(gdi);
+  const int measured = native.LineHeight(font);
+  EXPECT_EQ(measured, metrics.tmHeight);
+
+  // Edit1 is drawn at 192, 72, 65 x 24 for a 16-pixel line.
+  const auto scaled = [&](int v) { return measured == 16 ? v : toolkit::MulDiv(v, measured, 16); };
+  RECT r{};
+  GetWindowRect(Handle(Form().Edit1), &r);
+  MapWindowPoints(nullptr, Window(), reinterpret_cast<POINT*>(&r), 2);
+  EXPECT_EQ(r.left, scaled(192));
+  EXPECT_EQ(r.top, scaled(72));
+  EXPECT_EQ(r.right - r.left, scaled(65));
+  EXPECT_EQ(r.bottom - r.top, scaled(24));
+  // The outer size stays as drawn.
+  GetWindowRect(Window(), &r);
+  EXPECT_EQ(r.right - r.left, 370);
+  EXPECT_EQ(r.bottom - r.top, 469);
+}
+
+TEST_F(Win32Window, ScrollBarsAppearWhenTheClientAreaIsSmallerThanTheControls) {
+  const auto style = [&] { return GetWindowLongPtrW(Window(), GWL_STYLE); };
+  EXPECT_FALSE(style() & (WS_HSCROLL | WS_VSCROLL));
+  SetWindowPos(Window(), nullptr, 0, 0, 200, 200, SWP_NOMOVE | SWP_NOZORDER);
+  Pump(std::chrono::milliseconds(100));
+  EXPECT_TRUE(style() & WS_HSCROLL);
+  EXPECT_TRUE(style() & WS_VSCROLL);
+  // Scrolling moves the controls, not their bounds.
+  const toolkit::TBounds before = Form().Button2->Bounds();
+  SendMessageW(Window(), WM_VSCROLL, SB_BOTTOM, 0);
+  RECT r{};
+  GetWindowRect(Handle(Form().Button2), &r);
+  MapWindowPoints(nullptr, Window(), reinterpret_cast<POINT*>(&r), 2);
+  EXPECT_LT(r.top, before.Top);
+  EXPECT_EQ(Form().Button2->Bounds(), before);
+  SetWindowPos(Window(), nullptr, 0, 0, 370, 469, SWP_NOMOVE | SWP_NOZORDER);
+  Pump(std::chrono::milliseconds(100));
+  EXPECT_FALSE(style() & (WS_HSCROLL | WS_VSCROLL));
+  GetWindowRect(Handle(Form().Button2), &r);
+  MapWindowPoints(nullptr, Window(), reinterpret_cast<POINT*>(&r), 2);
+  EXPECT_EQ(r.top, before.Top);
+}
+
+// ---- Keys ------------------------------------------------------------------------------------
+
+TEST_F(Win32Window, TabAndShiftTabFollowTheTabOrderAndSelectTheBoxEntered) {
+  const std::vector<const toolkit::TControl*> order = {Form().Edit1, Form().Edit2, Form().Edit3, Form().Button1,
+                                                       Form().Edit4, Form().Edit5, Form().Button2};
+  for (const toolkit::TEdit* edit : {Form().Edit1, Form().Edit2, Form().Edit3, Form().Edit4, Form().Edit5})
+    const_cast<toolkit::TEdit*>(edit)->SetText("12.5");
+  for (std::size_t i = 1; i <= order.size(); ++i) {
+    SCOPED_TRACE("Tab to " + std::to_string(i % order.size()));
+    Keys({VK_TAB});
+    ASSERT_EQ(Focus(), Handle(order[i % order.size()]));
+    if (order[i % order.size()] != Form().Button1 && order[i % order.size()] != Form().Button2)
+      EXPECT_EQ(Selection(Focus()), (std::pair<DWORD, DWORD>{0, 4}));
+  }
+  for (std::size_t i = order.size(); i-- > 0;) {
+    SCOPED_TRACE("Shift+Tab to " + std::to_string(i));
+    Keys({VK_TAB}, VK_SHIFT);
+    ASSERT_EQ(Focus(), Handle(order[i]));
+  }
+}
+
+TEST_F(Win32Window, AClickIntoABoxDoesNotSelectItsText) {
+  Form().Edit2->SetText("12.5");
+  const HWND edit = Handle(Form().Edit2);
+  SendMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 4));
+  SendMessageW(edit, WM_LBUTTONUP, 0, MAKELPARAM(2, 4));
+  Pump(std::chrono::milliseconds(50));
+  EXPECT_EQ(Focus(), edit);
+  const auto [start, end] = Selection(edit);
+  EXPECT_EQ(start, end);
+}
+
+TEST_F(Win32Window, EnterAndEscInABoxDoNothingAndOnAButtonEnterOrSpacePressesIt) {
+  TDialogScript dialogs;
+  Form().Edit1->SetText("50");
+  Form().Edit2->SetText("20");
+  Form().Edit3->SetText("2900");
+  Keys({VK_RETURN, VK_ESCAPE});
+  EXPECT_EQ(Form().Edit4->Text(), "");
+  EXPECT_TRUE(dialogs.Shown().empty());
+  EXPECT_TRUE(IsWindowVisible(Window()));
+  EXPECT_EQ(Form().Edit1->Text(), "50");  // no character reached the box
+
+  for (WORD key : {VK_RETURN, VK_SPACE}) {
+    SCOPED_TRACE(key == VK_RETURN ? "Enter" : "Space");
+    Form().Edit4->SetText("");
+    Form().Button1->SetFocus();
+    Keys({key});
+    EXPECT_EQ(Form().Edit4->Text(), "131.902223743555");
+    EXPECT_EQ(Form().Edit5->Text(), "74.8959607052133");
+  }
+  Keys({VK_ESCAPE});
+  EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+// ---- Closing ---------------------------------------------------------------------------------
+
+TEST_F(Win32Window, EveryClosePathAsksAndCancelKeepsTheWindowAndItsTexts) {
+  Form().Edit1->SetText("50");
+  const struct {
+    const char* name;
+    std::function<void()> request;
+  } paths[] = {
+      {"close box, system menu (SC_CLOSE)", [&] { SendMessageW(Window(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"WM_CLOSE", [&] { SendMessageW(Window(), WM_CLOSE, 0, 0); }},
+      {"Alt+F4", [&] { Keys({VK_F4}, VK_MENU); }},
+      {"task-bar button's Close", [&] { SendMessageW(toolkit::win32::ApplicationWindow(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"Button2", [&] { Form().Button2->Click(); }},
+  };
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.name);
+    TDialogScript dialogs({TModalResult::mrCancel});
+    path.request();
+    Pump(std::chrono::milliseconds(50));
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0], kConfirmation);
+    EXPECT_TRUE(IsWindowVisible(Window()));
+    EXPECT_EQ(Form().Edit1->Text(), "50");
+  }
+  TDialogScript dialogs({TModalResult::mrOk});
+  SendMessageW(Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_FALSE(IsWindowVisible(Window()));
+  // Closing the main form ends the loop with exit code 0.
+  EXPECT_EQ(App().Run(), 0);
+}
+
+TEST_F(Win32Window, ASessionEndAsksAndIsRefusedOnCancel) {
+  const HWND application = toolkit::win32::ApplicationWindow();
+  {
+    TDialogScript dialogs({TModalResult::mrCancel});
+    EXPECT_EQ(SendMessageW(application, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0], kConfirmation);
+    EXPECT_TRUE(IsWindowVisible(Window()));
+  }
+  {
+    // Agreed, then cancelled by another program: the next close asks again.
+    TDialogScript dialogs({TModalResult::mrOk, TModalResult::mrCancel});
+    EXPECT_EQ(SendMessageW(application, WM_QUERYENDSESSION, 0, 0), TRUE);
+    SendMessageW(application, WM_ENDSESSION, FALSE, 0);
+    SendMessageW(Window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_TRUE(IsWindowVisible(Window()));
+  }
+  {
+    // Agreed and ended: the window closes without asking again and the program ends with 0.
+    TDialogScript dialogs({TModalResult::mrOk});
+    EXPECT_EQ(SendMessageW(application, WM_QUERYENDSESSION, 0, 0), TRUE);
+    SendMessageW(application, WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_FALSE(IsWindowVisible(Window()));
+    EXPECT_EQ(App().Run(), 0);
+  }
+}
+
+TEST_F(Win32Window, ACriticalSessionEndAsksNothing) {
+  TDialogScript dialogs;
+  EXPECT_EQ(SendMessageW(toolkit::win32::ApplicationWindow(), WM_QUERYENDSESSION, 0, ENDSESSION_CRITICAL), TRUE);
+  SendMessageW(toolkit::win32::ApplicationWindow(), WM_ENDSESSION, TRUE, ENDSESSION_CRITICAL);
+  EXPECT_TRUE(dialogs.Shown().empty());
+  EXPECT_FALSE(IsWindowVisible(Window()));
+}
+
+// ---- The application's window ----------------------------------------------------------------
+
+TEST_F(Win32Window, TheApplicationWindowOwnsTheFormAndCarriesTheTitle) {
+  const HWND application = toolkit::win32::ApplicationWindow();
+  EXPECT_EQ(Utf8(WindowText(application)), App().Title());
+  EXPECT_EQ(App().Title(), "win32_window_tests");
+  EXPECT_EQ(Form().Caption(), "Form1");
+  EXPECT_EQ(GetWindow(Window(), GW_OWNER), application);
+  EXPECT_FALSE(GetWindowLongPtrW(Window(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+  EXPECT_TRUE(IsWindowVisible(application));
+}
+
+TEST_F(Win32Window, MinimisingTheFormMinimisesTheApplication) {
+  const HWND application = toolkit::win32::ApplicationWindow();
+  SendMessageW(Window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  Pump(std::chrono::milliseconds(100));
+  EXPECT_TRUE(IsIconic(application));
+  EXPECT_FALSE(IsWindowVisible(Window()));
+  EXPECT_TRUE(Form().Visible());
+  SendMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+  Pump(std::chrono::milliseconds(100));
+  EXPECT_FALSE(IsIconic(application));
+  EXPECT_TRUE(IsWindowVisible(Window()));
+}
+
+TEST_F(Win32Window, ASettingsChangeIsPassedOnAndTheSeparatorReadAgain) {
+  App().OnSettingChange = [](toolkit::TObject&) { rtl::ReadLocaleDecimalSeparator(); };
+  ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L","));
+  SendMessageW(toolkit::win32::ApplicationWindow(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+  Form().Edit1->SetText("12,5");
+  Form().Edit2->SetText("20");
+  Form().Edit3->SetText("2900");
+  Form().Button1->Click();
+  EXPECT_EQ(Form().Edit4->Text(), "65,9511118717776");
+  SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L".");
+  SendMessageW(toolkit::win32::ApplicationWindow(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+  Form().Button1->Click();  // "12,5" is no number now
+  EXPECT_EQ(Form().Edit4->Text(), "65,9511118717776");
+}
+
+TEST_F(Win32Window, AnErrorReachingAWindowProcedureIsShownAndGoesNoFurther) {
+  TDialogScript dialogs;
+  auto& native = static_cast<TWin32Form&>(Form().Native());
+  const auto thrower = native.CreateButton("Thrower", [] { throw std::runtime_error("Broken"); });
+  const HWND button = static_cast<TWin32Control&>(*thrower).Handle();
+  SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  ASSERT_EQ(dialogs.Shown().size(), 1u);
+  EXPECT_EQ(dialogs.Shown()[0].Text, "Broken.");
+  EXPECT_EQ(dialogs.Shown()[0].Title, App().Title());
+}
+
+TEST_F(Win32Window, BoxesSitRightBehindTheirLabelsInZOrder) {
+  // Screen readers name a standard control after the static just before it.
+  const std::pair<toolkit::TLabel*, toolkit::TEdit*> pairs[] = {{Form().Label2, Form().Edit1},
+                                                                {Form().Label4, Form().Edit2},
+                                                                {Form().Label6, Form().Edit3},
+                                                                {Form().Label9, Form().Edit4},
+                                                                {Form().Label10, Form().Edit5}};
+  for (const auto& [label, edit] : pairs) {
+    SCOPED_TRACE(label->Name());
+    EXPECT_EQ(GetWindow(Handle(edit), GW_HWNDPREV), Handle(label));
+  }
+}
+
+// ---- The message dialog ----------------------------------------------------------------------
+
+struct TDialogSeen {
+  std::wstring title;
+  std::vector<std::wstring> buttons;  // left to right
+  RECT outer{};
+  std::wstring focused;
+  LOGFONTW text_font{};
+};
+
+// Shows the confirmation with the real dialog; Act runs inside its modal loop once it is up and
+// gets it, then the dialog's answer is returned.
+TModalResult WithDialog(const std::function<void(HWND, TDialogSeen&)>& Act, TDialogSeen& seen) {
+  static std::function<void(HWND)> act;
+  act = [&](HWND dialog) { Act(dialog, seen); };
+  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    const HWND dialog = FindWindowW(L"#32770", L"Confirm");
+    if (dialog == nullptr || !IsWindowVisible(dialog)) return;
+    KillTimer(nullptr, id);
+    act(dialog);
+  });
+  return toolkit::MessageDlg("确实要退出程序吗？", toolkit::TMsgDlgType::mtConfirmation,
+                             {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel});
+}
+
+void Describe(HWND dialog, TDialogSeen& seen) {
+  seen.title = WindowText(dialog);
+  GetWindowRect(dialog, &seen.outer);
+  std::vector<std::pair<LONG, std::wstring>> buttons;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t class_name[32] = {};
+    GetClassNameW(child, class_name, 32);
+    RECT r{};
+    GetWindowRect(child, &r);
+    if (_wcsicmp(class_name, L"Button") == 0) {
+      buttons.emplace_back(r.left, WindowText(child));
+    } else if (WindowText(child) == L"确实要退出程序吗？") {
+      const auto font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
+      GetObjectW(font, sizeof seen.text_font, &seen.text_font);
+    }
+  }
+  std::sort(buttons.begin(), buttons.end());
+  for (const auto& b : buttons) seen.buttons.push_back(b.second);
+  seen.focused = WindowText(GetFocus());
+}
+
+TEST_F(Win32Window, TheConfirmDialogIsDrawnCentredWithOkThenCancelInTheMessageFont) {
+  TDialogSeen seen;
+  const HWND form = Window();
+  bool form_disabled = false;
+  const TModalResult answer = WithDialog(
+      [&](HWND dialog, TDialogSeen& s) {
+        Describe(dialog, s);
+        form_disabled = !IsWindowEnabled(form);
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
+      },
+      seen);
+  EXPECT_EQ(answer, TModalResult::mrCancel);
+  EXPECT_EQ(seen.title, L"Confirm");
+  EXPECT_EQ(seen.buttons, (std::vector<std::wstring>{L"OK", L"Cancel"}));
+  EXPECT_EQ(seen.focused, L"OK");
+  EXPECT_TRUE(form_disabled);
+  const int centre_x = (seen.outer.left + seen.outer.right) / 2;
+  const int centre_y = (seen.outer.top + seen.outer.bottom) / 2;
+  EXPECT_NEAR(centre_x, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+  EXPECT_NEAR(centre_y, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  EXPECT_STREQ(seen.text_font.lfFaceName, metrics.lfMessageFont.lfFaceName);
+  EXPECT_EQ(seen.text_font.lfHeight, metrics.lfMessageFont.lfHeight);
+  // Afterwards the window is usable and the focus back where it was.
+  EXPECT_TRUE(IsWindowEnabled(form));
+  EXPECT_TRUE(Form().Edit1->Focused());
+}
+
+TEST_F(Win32Window, TheConfirmDialogAnswersByKeyAndCloseBox) {
+  const struct {
+    const char* name;
+    std::function<void(HWND)> act;
+    TModalResult expected;
+  } cases[] = {
+      {"Enter on OK", [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0); }, TModalResult::mrOk},
+      {"Tab, Enter on Cancel",
+       [](HWND dialog) {
+         PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+         PostMessageW(dialog, WM_APP, 0, 0);  // lets the Tab land first
+         SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+           KillTimer(nullptr, id);
+           PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
+         });
+       },
+       TModalResult::mrCancel},
+      {"close box", [](HWND dialog) { PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }, TModalResult::mrCancel},
+      {"Esc", [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0); }, TModalResult::mrCancel},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDialogSeen seen;
+    EXPECT_EQ(WithDialog([&](HWND dialog, TDialogSeen&) { c.act(dialog); }, seen), c.expected);
+  }
+}
+
+}  // namespace
