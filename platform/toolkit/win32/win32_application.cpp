@@ -99,8 +99,10 @@ TWin32Form* TWin32Application::MainForm() const {
 }
 
 void TWin32Application::Minimize() {
-  HideForms();
+  // Minimised first, so that hiding the active form cannot pass the activation to a window that
+  // is still restored.
   ShowWindow(Handle(), SW_MINIMIZE);
+  HideForms();
 }
 
 void TWin32Application::HideForms() {
@@ -134,7 +136,7 @@ std::optional<LRESULT> TWin32Application::OnMessage(UINT Message, WPARAM WParam,
       // Minimised from its task-bar button as well as through a form.
       if (WParam == SIZE_MINIMIZED) {
         HideForms();
-      } else if (!hidden_for_minimize_.empty()) {
+      } else if (!hidden_for_minimize_.empty() && !IsIconic(Handle())) {
         RestoreForms();
       }
       return 0;

@@ -216,8 +216,9 @@ TEST_F(Win32Window, TabAndShiftTabFollowTheTabOrderAndSelectTheBoxEntered) {
     SCOPED_TRACE("Tab to " + std::to_string(i % order.size()));
     Keys({VK_TAB});
     ASSERT_EQ(Focus(), Handle(order[i % order.size()]));
-    if (order[i % order.size()] != Form().Button1 && order[i % order.size()] != Form().Button2)
+    if (order[i % order.size()] != Form().Button1 && order[i % order.size()] != Form().Button2) {
       EXPECT_EQ(Selection(Focus()), (std::pair<DWORD, DWORD>{0, 4}));
+    }
   }
   for (std::size_t i = order.size(); i-- > 0;) {
     SCOPED_TRACE("Shift+Tab to " + std::to_string(i));
@@ -284,11 +285,12 @@ TEST_F(Win32Window, EveryClosePathAsksAndCancelKeepsTheWindowAndItsTexts) {
     EXPECT_TRUE(IsWindowVisible(Window()));
     EXPECT_EQ(Form().Edit1->Text(), "50");
   }
+  // OK closes the main form, which ends the program's loop with exit code 0.
   TDialogScript dialogs({TModalResult::mrOk});
-  SendMessageW(Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
-  EXPECT_FALSE(IsWindowVisible(Window()));
-  // Closing the main form ends the loop with exit code 0.
+  PostMessageW(Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_EQ(App().Run(), 0);
+  EXPECT_EQ(dialogs.Shown().size(), 1u);
+  EXPECT_FALSE(IsWindowVisible(Window()));
 }
 
 TEST_F(Win32Window, ASessionEndAsksAndIsRefusedOnCancel) {
@@ -313,17 +315,18 @@ TEST_F(Win32Window, ASessionEndAsksAndIsRefusedOnCancel) {
     // Agreed and ended: the window closes without asking again and the program ends with 0.
     TDialogScript dialogs({TModalResult::mrOk});
     EXPECT_EQ(SendMessageW(application, WM_QUERYENDSESSION, 0, 0), TRUE);
-    SendMessageW(application, WM_ENDSESSION, TRUE, 0);
+    PostMessageW(application, WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(App().Run(), 0);
     EXPECT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_FALSE(IsWindowVisible(Window()));
-    EXPECT_EQ(App().Run(), 0);
   }
 }
 
 TEST_F(Win32Window, ACriticalSessionEndAsksNothing) {
   TDialogScript dialogs;
   EXPECT_EQ(SendMessageW(toolkit::win32::ApplicationWindow(), WM_QUERYENDSESSION, 0, ENDSESSION_CRITICAL), TRUE);
-  SendMessageW(toolkit::win32::ApplicationWindow(), WM_ENDSESSION, TRUE, ENDSESSION_CRITICAL);
+  PostMessageW(toolkit::win32::ApplicationWindow(), WM_ENDSESSION, TRUE, ENDSESSION_CRITICAL);
+  EXPECT_EQ(App().Run(), 0);
   EXPECT_TRUE(dialogs.Shown().empty());
   EXPECT_FALSE(IsWindowVisible(Window()));
 }
@@ -343,17 +346,19 @@ TEST_F(Win32Window, TheApplicationWindowOwnsTheFormAndCarriesTheTitle) {
 TEST_F(Win32Window, MinimisingTheFormMinimisesTheApplication) {
   const HWND application = toolkit::win32::ApplicationWindow();
   SendMessageW(Window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  Pump(std::chrono::milliseconds(100));
+  // The window manager's answer to the minimising comes back a little later.
+  Pump(std::chrono::seconds(2), [&] { return IsIconic(application) && !IsWindowVisible(Window()); });
   EXPECT_TRUE(IsIconic(application));
   EXPECT_FALSE(IsWindowVisible(Window()));
   EXPECT_TRUE(Form().Visible());
   SendMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0);
-  Pump(std::chrono::milliseconds(100));
+  Pump(std::chrono::seconds(2), [&] { return !IsIconic(application) && IsWindowVisible(Window()); });
   EXPECT_FALSE(IsIconic(application));
   EXPECT_TRUE(IsWindowVisible(Window()));
 }
 
 TEST_F(Win32Window, ASettingsChangeIsPassedOnAndTheSeparatorReadAgain) {
+  TDialogScript dialogs;
   App().OnSettingChange = [](toolkit::TObject&) { rtl::ReadLocaleDecimalSeparator(); };
   ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L","));
   SendMessageW(toolkit::win32::ApplicationWindow(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
@@ -366,6 +371,8 @@ TEST_F(Win32Window, ASettingsChangeIsPassedOnAndTheSeparatorReadAgain) {
   SendMessageW(toolkit::win32::ApplicationWindow(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
   Form().Button1->Click();  // "12,5" is no number now
   EXPECT_EQ(Form().Edit4->Text(), "65,9511118717776");
+  ASSERT_EQ(dialogs.Shown().size(), 1u);
+  EXPECT_EQ(dialogs.Shown()[0].Text, "'12,5' is not a valid floating point value.");
 }
 
 TEST_F(Win32Window, AnErrorReachingAWindowProcedureIsShownAndGoesNoFurther) {
