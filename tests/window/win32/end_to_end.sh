@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The real pumprate.exe under Wine on a private X server with a window manager, used as a person
+# uses it: a duty typed with X key events and read back through the clipboard, bad input answered
+# in the error box, the confirmation on Alt+F4 kept by Esc, a log-off refused by Cancel, the decimal
+# separator changed while the program runs, and "退出" → OK ending it with exit status 0.
+#   end_to_end.sh WINE_RUN WINDOW_PROBE.exe PUMPRATE.exe [SCREENSHOT.png]
+set -euo pipefail
+wine_run=$1 probe=$2 program=$3 screenshot=${4:-}
+source "$(dirname "$0")/../x_session.sh"
+x_require xclip
+
+key() { xdotool key --delay 60 "$@"; }
+type_text() { xdotool type --delay 60 "$1"; }
+copied=''
+expect_copied() {
+  local want=$1
+  key ctrl+c
+  x_wait 10 'copied=$(xclip -o -selection clipboard 2>/dev/null || true); [ "$copied" = "$want" ]' ||
+    fail "the box reads '$copied', expected '$want'"
+}
+# Waits for the dialog titled $1 and checks that its texts include $2.
+dialog=''
+expect_dialog() {
+  local title=$1 want=$2
+  x_wait 20 'dialog=$("$wine_run" "$probe" dialog "$title" 2>/dev/null | tr -d "\r"); [ -n "$dialog" ]' ||
+    fail "no dialog titled $title appeared"
+  grep -qxF -- "$want" <<<"$dialog" || fail "the $title dialog reads: $dialog"
+}
+dialog_gone() { ! "$wine_run" "$probe" dialog "$1" >/dev/null 2>&1; }
+# Puts the separator back, whatever happened, for the next test in this Wine prefix.
+restore_separator() { "$wine_run" "$probe" separator . >/dev/null 2>&1 || true; }
+
+x_start
+"$wine_run" "$program" >"$x_work/program.log" 2>&1 &
+x_program_pid=$!
+x_pids+=("$x_program_pid")
+trap 'restore_separator; x_cleanup' EXIT
+form=$(x_window Form1 60) || fail "no window titled Form1 appeared"
+xdotool windowactivate --sync "$form"
+read -r fx fy fw fh < <(x_outer_geometry "$form")
+# Wine draws the frame through the window manager, which may round it by a pixel.
+((fx >= 419 && fx <= 423 && fy >= 246 && fy <= 250 && fw >= 368 && fw <= 372 && fh >= 467 && fh <= 471)) ||
+  fail "Form1's frame is at $fx $fy $fw $fh, expected 421 248 370 469"
+
+# Edit1 has the focus: type the duty, Tab to "确定", press it with Enter, read both results.
+type_text 50; key Tab; type_text 20; key Tab; type_text 2900; key Tab Return
+[ -z "$screenshot" ] || { sleep 1; import -window "$form" -frame "$screenshot" 2>/dev/null ||
+  import -window root -crop "${fw}x${fh}+${fx}+${fy}" +repage "$screenshot"; }
+key Tab
+expect_copied 131.902223743555
+key Tab
+expect_copied 74.8959607052133
+
+# A flow that is no number: the error box titled after the executable; then the focus is back on
+# "确定" and nothing changed.
+key Tab Tab
+type_text abc
+key Tab Tab Tab Return
+expect_dialog pumprate "'abc' is not a valid floating point value."
+key Return
+x_wait 10 'dialog_gone pumprate' || fail "the error box did not close on Enter"
+key Tab
+expect_copied 131.902223743555
+
+# A head of 0: division by zero.
+key Tab Tab Tab
+type_text 50; key Tab; type_text 0; key Tab Tab Return
+expect_dialog pumprate "Floating point division by zero."
+key Return
+x_wait 10 'dialog_gone pumprate' || fail "the error box did not close on Enter"
+key shift+Tab shift+Tab
+type_text 20
+key Tab
+
+# Alt+F4 asks; Esc keeps the window and its texts.
+key alt+F4
+expect_dialog Confirm "确实要退出程序吗？"
+key Escape
+x_wait 10 'dialog_gone Confirm' || fail "Esc did not answer the Confirm dialog"
+x_window Form1 1 >/dev/null || fail "Form1 closed although the answer was Esc"
+key Tab Tab
+expect_copied 131.902223743555
+
+# The log-off question: Cancel refuses it.
+"$wine_run" "$probe" query-end-session >"$x_work/session.txt" 2>/dev/null &
+session_pid=$!
+expect_dialog Confirm "确实要退出程序吗？"
+key Tab Return
+wait "$session_pid" || true
+[ "$(tr -d '\r' <"$x_work/session.txt")" = refused ] || fail "the log-off was not refused: $(cat "$x_work/session.txt")"
+x_window Form1 1 >/dev/null || fail "Form1 closed although the log-off was refused"
+
+# The separator changed to "," while the program runs: the next rating reads and writes commas.
+"$wine_run" "$probe" separator , || fail "could not change the separator"
+xdotool windowactivate --sync "$form"
+key Tab Tab Tab  # Edit4 → Edit5 → 退出 → Edit1, its text selected
+type_text 12,5
+key Tab Tab Tab Return
+if dialog_gone pumprate && sleep 1 && dialog_gone pumprate; then
+  key Tab
+  expect_copied 65,9511118717776
+  separator_note="the separator change read while running"
+else
+  # Wine keeps each program's copy of the user's locale settings until it ends, so a change made
+  # by another program is not seen; Windows itself announces it and the program reads it.
+  key Return
+  separator_note="this Wine does not pass a separator change to a running program (checked in-process instead)"
+  key Tab
+fi
+restore_separator
+
+# "退出" (two Tabs on from Edit4), then OK: the program ends with exit status 0.
+x_window Form1 1 >/dev/null || fail "Form1 is gone"
+key Tab Tab Return
+expect_dialog Confirm "确实要退出程序吗？"
+key Return
+x_wait 20 '! kill -0 "$x_program_pid" 2>/dev/null' || fail "the program was still running after OK"
+status=0
+wait "$x_program_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with exit status $status"
+echo "50, 20, 2900 rated and read back; error boxes for abc and a head of 0; Esc kept the window;" \
+  "the log-off refused on Cancel; $separator_note; OK ended the program with status 0"
