@@ -99,18 +99,19 @@ TWin32Form* TWin32Application::MainForm() const {
 }
 
 void TWin32Application::Minimize() {
-  // Minimised first, so that hiding the active form cannot pass the activation to a window that
-  // is still restored.
-  ShowWindow(Handle(), SW_MINIMIZE);
+  // The forms showing now are noted first, as minimising the owner may hide them on its own;
+  // no size report meanwhile counts as a restore.
+  minimizing_ = true;
   HideForms();
+  ShowWindow(Handle(), SW_MINIMIZE);
+  minimizing_ = false;
 }
 
 void TWin32Application::HideForms() {
-  for (TWin32Form* form : TWin32Form::All()) {
-    if (!IsWindowVisible(form->Handle())) continue;
-    hidden_for_minimize_.push_back(form->Handle());
-    ShowWindow(form->Handle(), SW_HIDE);
-  }
+  if (!hidden_for_minimize_.empty()) return;
+  for (TWin32Form* form : TWin32Form::All())
+    if (IsWindowVisible(form->Handle())) hidden_for_minimize_.push_back(form->Handle());
+  for (HWND form : hidden_for_minimize_) ShowWindow(form, SW_HIDE);
 }
 
 bool TWin32Application::HidesForMinimize(HWND Form) const {
@@ -136,7 +137,7 @@ std::optional<LRESULT> TWin32Application::OnMessage(UINT Message, WPARAM WParam,
       // Minimised from its task-bar button as well as through a form.
       if (WParam == SIZE_MINIMIZED) {
         HideForms();
-      } else if (!hidden_for_minimize_.empty() && !IsIconic(Handle())) {
+      } else if (!minimizing_ && !hidden_for_minimize_.empty() && !IsIconic(Handle())) {
         RestoreForms();
       }
       return 0;

@@ -47,6 +47,7 @@ class TWin32Application final : public TWindow, public native::TNativeApplicatio
   HICON large_icon_ = nullptr;
   HICON small_icon_ = nullptr;
   std::vector<HWND> hidden_for_minimize_;
+  bool minimizing_ = false;
 };
 
 // The application's window while an application exists, else null.
