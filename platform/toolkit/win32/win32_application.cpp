@@ -133,6 +133,15 @@ std::optional<LRESULT> TWin32Application::OnMessage(UINT Message, WPARAM WParam,
       // The task-bar button's Close: the main form's close request, with its question.
       if (TWin32Form* main = MainForm()) main->RequestClose();
       return 0;
+    case WM_SYSCOMMAND:
+      // The task-bar button restores the application: its forms come back at once rather than
+      // when the window manager reports the new size.
+      if ((WParam & 0xFFF0) == SC_RESTORE && IsIconic(Handle())) {
+        ShowWindow(Handle(), SW_RESTORE);
+        RestoreForms();
+        return 0;
+      }
+      break;
     case WM_SIZE:
       // Minimised from its task-bar button as well as through a form.
       if (WParam == SIZE_MINIMIZED) {

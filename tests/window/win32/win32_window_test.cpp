@@ -351,8 +351,11 @@ TEST_F(Win32Window, MinimisingTheFormMinimisesTheApplication) {
   EXPECT_TRUE(IsIconic(application));
   EXPECT_FALSE(IsWindowVisible(Window()));
   EXPECT_TRUE(Form().Visible());
+  // Under Wine the window manager's iconify comes back asynchronously; a restore sent before it
+  // lands is undone by it. Let it land first.
+  Pump(std::chrono::seconds(1));
   SendMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0);
-  Pump(std::chrono::seconds(2), [&] { return !IsIconic(application) && IsWindowVisible(Window()); });
+  Pump(std::chrono::seconds(5), [&] { return !IsIconic(application) && IsWindowVisible(Window()); });
   EXPECT_FALSE(IsIconic(application));
   EXPECT_TRUE(IsWindowVisible(Window()));
 }
