@@ -39,6 +39,9 @@ class TWin32Control : public TWindow, public native::TNativeControl {
   void SetAccessibleName(std::string_view Name) override;
   void SetAccessibleDescription(std::string_view Description) override;
   void SetLabelFor(TNativeControl& Control) override;
+  // Not yet on Win32: a decorative label reads as its text, and a long edit text shows no tooltip.
+  void SetDecorative() override {}
+  void SetWholeTextHint(bool) override {}
   void Click() override;
 
   // Moves the window to its bounds less the form's scroll position.
@@ -73,6 +76,8 @@ class TWin32Form final : public TWindow, public native::TNativeForm {
   int LineHeight(const TFont& Font) const override;
   void SetClientExtent(int Width, int Height) override;
   void SetTabOrder(std::span<native::TNativeControl* const> Order) override;
+  // Not yet on Win32 (a UI Automation notification would carry it): nothing is announced.
+  void Announce(std::string_view) override {}
   void Show() override;
   bool Visible() const override;
   bool RequestClose() override;
