@@ -35,6 +35,22 @@ export WINEPREFIX="$prefix"
 # One server for the whole run, kept alive between the tests' programs.
 wineserver -p </dev/null >/dev/null 2>&1
 
+# Wine's desktop process is started by the first program of the server and draws through the X
+# display that program had: started without one, it leaves every later window unable to open
+# ("CreateWindowEx failed"), and started by a window test, it would lose its display when that
+# test's private X server ends. So the run has an X server of its own, and the desktop is started
+# on it before any test; the window tests still draw on private displays with a window manager.
+command -v Xvfb >/dev/null || { echo "Xvfb is missing (scripts/deps.sh test installs it)" >&2; exit 1; }
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'wait "$prefix_job" 2>/dev/null; WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true;
+  kill "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
+for _ in $(seq 1 200); do [ -s "$display_file" ] && break; sleep 0.1; done
+[ -s "$display_file" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$display_file")"
+tests/windows/wine_run.sh cmd /c exit </dev/null >/dev/null
+
 start=$EPOCHREALTIME
 ctest --preset windows -j 2 "$@"
 echo "== Windows tests under Wine: $(seconds "$start") s"
