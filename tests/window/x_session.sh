@@ -51,8 +51,10 @@ x_wait() {
 }
 
 # Starts Xvfb on a display it picks itself (-displayfd), so this can run beside other X tests,
-# then jwm with the test's own configuration, and waits until jwm manages the screen.
+# then jwm with the test's own configuration, and waits until jwm manages the screen. With
+# "bare", no window manager runs.
 x_start() {
+  local window_manager=${1:-jwm}
   x_require Xvfb jwm xdotool xprop xwininfo
   mkfifo "$x_work/display"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$x_work/display" 2>"$x_work/xvfb.log" &
@@ -60,6 +62,7 @@ x_start() {
   local display
   read -r -t 20 display <"$x_work/display" || fail "Xvfb did not start: $(cat "$x_work/xvfb.log")"
   export DISPLAY=":$display"
+  [ "$window_manager" = bare ] && return 0
   jwm -f "$x_session_dir/jwmrc" >"$x_work/jwm.log" 2>&1 &
   x_pids+=($!)
   x_wait 20 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||

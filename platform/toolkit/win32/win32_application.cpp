@@ -134,6 +134,13 @@ std::optional<LRESULT> TWin32Application::OnMessage(UINT Message, WPARAM WParam,
       if (TWin32Form* main = MainForm()) main->RequestClose();
       return 0;
     case WM_SYSCOMMAND:
+      // The task-bar button's Minimize: the forms are noted and hidden first, as the form's own
+      // minimise box does. Left to the default handling, the owned forms would be hidden behind
+      // the application's back, and its restore would not know to show them again.
+      if ((WParam & 0xFFF0) == SC_MINIMIZE) {
+        Minimize();
+        return 0;
+      }
       // The task-bar button restores the application: its forms come back at once rather than
       // when the window manager reports the new size.
       if ((WParam & 0xFFF0) == SC_RESTORE && IsIconic(Handle())) {

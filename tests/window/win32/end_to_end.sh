@@ -3,7 +3,8 @@
 # The real pumprate.exe under Wine on a private X server with a window manager, used as a person
 # uses it: a duty typed with X key events and read back through the clipboard, bad input answered
 # in the error box, the confirmation on Alt+F4 kept by Esc, a log-off refused by Cancel, the decimal
-# separator changed while the program runs, and "退出" → OK ending it with exit status 0.
+# separator changed while the program runs, minimising and restoring through the window manager,
+# and "退出" → OK ending it with exit status 0.
 #   end_to_end.sh WINE_RUN WINDOW_PROBE.exe PUMPRATE.exe [SCREENSHOT.png]
 set -euo pipefail
 wine_run=$1 probe=$2 program=$3 screenshot=${4:-}
@@ -97,18 +98,41 @@ xdotool windowactivate --sync "$form"
 key Tab Tab Tab  # Edit4 → Edit5 → 退出 → Edit1, its text selected
 type_text 12,5
 key Tab Tab Tab Return
-if dialog_gone pumprate && sleep 1 && dialog_gone pumprate; then
+# An error box for "12,5" comes within moments when the change was not seen; none in five seconds
+# means the rating took it.
+if ! x_wait 5 '! dialog_gone pumprate'; then
   key Tab
-  expect_copied 65,9511118717776
-  separator_note="the separator change read while running"
+  edit4=65,9511118717776
+  expect_copied "$edit4"
+  separator_note="the separator another program set was read while running"
 else
-  # Wine keeps each program's copy of the user's locale settings until it ends, so a change made
-  # by another program is not seen; Windows itself announces it and the program reads it.
+  # Wine 8 keeps a program's copy of the user's locale settings from its first reading, so a
+  # change another program makes is not seen in pumprate.exe: "12,5" is still no number to it.
+  # What the program does on WM_SETTINGCHANGE is checked in-process by win32_window_tests.
+  expect_dialog pumprate "'12,5' is not a valid floating point value."
   key Return
-  separator_note="this Wine does not pass a separator change to a running program (checked in-process instead)"
+  x_wait 10 'dialog_gone pumprate' || fail "the error box did not close on Enter"
+  separator_note="the separator another program set was not seen: Wine keeps each program's copy of the locale settings (the reading on WM_SETTINGCHANGE is checked in-process)"
   key Tab
+  edit4=131.902223743555
 fi
 restore_separator
+
+# Minimised through the window manager, the form goes behind the application's window, which
+# becomes iconic; activating that window, as its task-bar button does, brings the form back with
+# the focus and the texts it had. Each step waits for the X state it leads to.
+application=$(xprop -id "$form" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+[ -n "$application" ] || fail "Form1 has no owner window"
+wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p' | head -n 1; }
+map_state() { xwininfo -id "$1" 2>/dev/null | awk '/Map State/ {print $3}'; }
+xdotool windowminimize "$form"
+x_wait 20 '[ "$(wm_state "$application")" = Iconic ] && [ "$(map_state "$form")" != IsViewable ]' ||
+  fail "minimising Form1 left the application $(wm_state "$application") and Form1 $(map_state "$form")"
+xdotool windowactivate "$application" 2>/dev/null
+x_wait 20 '[ "$(map_state "$form")" = IsViewable ] && [ "$(wm_state "$application")" = Normal ]' ||
+  fail "activating the application left it $(wm_state "$application") and Form1 $(map_state "$form")"
+xdotool windowactivate --sync "$form"
+expect_copied "$edit4"
 
 # "退出" (two Tabs on from Edit4), then OK: the program ends with exit status 0.
 x_window Form1 1 >/dev/null || fail "Form1 is gone"
@@ -120,4 +144,4 @@ status=0
 wait "$x_program_pid" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with exit status $status"
 echo "50, 20, 2900 rated and read back; error boxes for abc and a head of 0; Esc kept the window;" \
-  "the log-off refused on Cancel; $separator_note; OK ended the program with status 0"
+  "the log-off refused on Cancel; $separator_note; minimised and restored; OK ended the program with status 0"

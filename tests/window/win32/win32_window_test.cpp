@@ -343,35 +343,71 @@ TEST_F(Win32Window, TheApplicationWindowOwnsTheFormAndCarriesTheTitle) {
   EXPECT_TRUE(IsWindowVisible(application));
 }
 
-TEST_F(Win32Window, MinimisingTheFormMinimisesTheApplication) {
+// Run on a display without a window manager (see the CMake file): here only the Win32 messages
+// decide, as on Windows.
+using Win32Minimising = Win32Window;
+
+TEST_F(Win32Minimising, MinimisingHidesTheFormsBehindTheApplicationsButtonAndRestoringBringsThemBack) {
   const HWND application = toolkit::win32::ApplicationWindow();
-  SendMessageW(Window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  // The window manager's answer to the minimising comes back a little later.
-  Pump(std::chrono::seconds(2), [&] { return IsIconic(application) && !IsWindowVisible(Window()); });
-  EXPECT_TRUE(IsIconic(application));
-  EXPECT_FALSE(IsWindowVisible(Window()));
-  EXPECT_TRUE(Form().Visible());
-  // Under Wine the window manager's iconify comes back asynchronously; a restore sent before it
-  // lands is undone by it. Let it land first.
-  Pump(std::chrono::seconds(1));
-  SendMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0);
-  Pump(std::chrono::seconds(5), [&] { return !IsIconic(application) && IsWindowVisible(Window()); });
-  EXPECT_FALSE(IsIconic(application));
-  EXPECT_TRUE(IsWindowVisible(Window()));
+  const struct {
+    const char* name;
+    std::function<void()> minimise;
+  } minimisings[] = {
+      {"the form's minimise box", [&] { SendMessageW(Window(), WM_SYSCOMMAND, SC_MINIMIZE, 0); }},
+      {"the task-bar button's Minimize", [&] { SendMessageW(application, WM_SYSCOMMAND, SC_MINIMIZE, 0); }},
+  };
+  const struct {
+    const char* name;
+    std::function<void()> restore;
+  } restorings[] = {
+      {"the task-bar button", [&] { SendMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0); }},
+      {"ShowWindow", [&] { ShowWindow(application, SW_RESTORE); }},
+  };
+  for (const auto& minimising : minimisings) {
+    for (const auto& restoring : restorings) {
+      SCOPED_TRACE(std::string(minimising.name) + ", restored by " + restoring.name);
+      minimising.minimise();
+      Pump(std::chrono::milliseconds(50));
+      EXPECT_TRUE(IsIconic(application));
+      EXPECT_FALSE(IsWindowVisible(Window()));
+      // The form still counts as showing: it is only waiting behind the button.
+      EXPECT_TRUE(Form().Visible());
+      restoring.restore();
+      Pump(std::chrono::milliseconds(50));
+      EXPECT_FALSE(IsIconic(application));
+      EXPECT_TRUE(IsWindowVisible(Window()));
+      EXPECT_FALSE(IsIconic(Window()));
+    }
+  }
 }
+
+// Sets the user's decimal separator in this process, as the control panel does, and announces the
+// change to the application as Windows does; puts "." back when it goes, whatever happened.
+class TSeparatorChange {
+ public:
+  explicit TSeparatorChange(const wchar_t* Separator) { Set(Separator); }
+  ~TSeparatorChange() { Set(L"."); }
+
+ private:
+  static void Set(const wchar_t* separator) {
+    EXPECT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator));
+    SendMessageW(toolkit::win32::ApplicationWindow(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+  }
+};
 
 TEST_F(Win32Window, ASettingsChangeIsPassedOnAndTheSeparatorReadAgain) {
   TDialogScript dialogs;
+  // As the program does: the separator is read again on every settings notice.
   App().OnSettingChange = [](toolkit::TObject&) { rtl::ReadLocaleDecimalSeparator(); };
-  ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L","));
-  SendMessageW(toolkit::win32::ApplicationWindow(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
   Form().Edit1->SetText("12,5");
   Form().Edit2->SetText("20");
   Form().Edit3->SetText("2900");
-  Form().Button1->Click();
-  EXPECT_EQ(Form().Edit4->Text(), "65,9511118717776");
-  SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L".");
-  SendMessageW(toolkit::win32::ApplicationWindow(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+  {
+    TSeparatorChange comma(L",");
+    Form().Button1->Click();
+    EXPECT_EQ(Form().Edit4->Text(), "65,9511118717776");
+    EXPECT_EQ(Form().Edit5->Text(), "59,8796353949022");
+  }
   Form().Button1->Click();  // "12,5" is no number now
   EXPECT_EQ(Form().Edit4->Text(), "65,9511118717776");
   ASSERT_EQ(dialogs.Shown().size(), 1u);
