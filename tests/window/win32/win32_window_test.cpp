@@ -12,17 +12,12 @@
 #include <chrono>
 #include <cwchar>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/runtime/float_text.h"
-#include "platform/toolkit/application.h"
 #include "platform/toolkit/dialogs.h"
-#include "platform/toolkit/win32/win32_application.h"
-#include "platform/toolkit/win32/win32_forms.h"
 #include "platform/toolkit/win32/win32_text.h"
-#include "ui/rating_window.h"
+#include "tests/window/win32/win32_window_fixture.h"
 
 namespace {
 
@@ -36,85 +31,15 @@ using toolkit::win32::TWin32Form;
 using toolkit::win32::Utf16;
 using toolkit::win32::Utf8;
 using toolkit::win32::WindowText;
+using win32_test::Handle;
+using win32_test::Keys;
+using win32_test::Pump;
+using win32_test::Selection;
+using win32_test::Win32Window;
 
 const TDialogRequest kConfirmation = {"Confirm", TDialogIcon::Question, "确实要退出程序吗？",
                                       {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}, TModalResult::mrCancel,
                                       toolkit::TDialogStyle::Toolkit};
-
-HWND Handle(const toolkit::TControl* control) { return static_cast<TWin32Control&>(control->Native()).Handle(); }
-HWND Handle(const toolkit::TForm& form) { return static_cast<TWin32Form&>(form.Native()).Handle(); }
-
-// Runs the thread's messages as the program's loop does, for a while or until Done holds.
-void Pump(std::chrono::milliseconds For, const std::function<bool()>& Done = {}) {
-  const auto end = std::chrono::steady_clock::now() + For;
-  for (;;) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) {
-        PostQuitMessage(static_cast<int>(message.wParam));  // left for the test to see
-        return;
-      }
-      if (toolkit::win32::PreTranslateFormKeys(message)) continue;
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    if ((Done && Done()) || std::chrono::steady_clock::now() >= end) return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-}
-
-// Presses keys as the keyboard does, through the system's input queue, each with Modifier held.
-void Keys(std::initializer_list<WORD> Keys, WORD Modifier = 0) {
-  std::vector<INPUT> inputs;
-  auto add = [&](WORD key, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    inputs.push_back(input);
-  };
-  if (Modifier != 0) add(Modifier, false);
-  for (WORD key : Keys) {
-    add(key, false);
-    add(key, true);
-  }
-  if (Modifier != 0) add(Modifier, true);
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-  Pump(std::chrono::milliseconds(150));
-}
-
-std::pair<DWORD, DWORD> Selection(HWND edit) {
-  DWORD start = 0, end = 0;
-  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  return {start, end};
-}
-
-class Win32Window : public ::testing::Test {
- protected:
-  void SetUp() override {
-    application_ = std::make_unique<toolkit::TApplication>(argc_, argv_);
-    rtl::SetDecimalSeparator(rtl::TDecimalSeparator(U'.'));
-    // The application's main form, as the program makes it.
-    App().CreateForm(form_);
-    form_->Show();
-    SetForegroundWindow(Handle(*form_));
-    Pump(std::chrono::seconds(5), [&] { return GetForegroundWindow() == Handle(*form_) && Form().Edit1->Focused(); });
-    ASSERT_EQ(GetForegroundWindow(), Handle(*form_));
-  }
-  void TearDown() override { application_.reset(); }
-
-  TForm1& Form() { return *form_; }
-  toolkit::TApplication& App() { return *application_; }
-  HWND Window() { return Handle(*form_); }
-  static HWND Focus() { return GetFocus(); }
-
- private:
-  int argc_ = 1;
-  char arg0_[24] = "win32_window_tests";
-  char* argv_[2] = {arg0_, nullptr};
-  std::unique_ptr<toolkit::TApplication> application_;
-  TForm1* form_ = nullptr;
-};
 
 // ---- Texts and measuring ---------------------------------------------------------------------
 
