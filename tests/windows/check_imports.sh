@@ -7,7 +7,7 @@ set -euo pipefail
 objdump="$1"
 program="$2"
 # The Windows system DLLs the program's code and its static run-time may use.
-system_dlls='^(kernel32|user32|gdi32|msvcrt|advapi32|shell32|ole32|oleaut32|comctl32|comdlg32|uxtheme|dwmapi|imm32|version|shlwapi|ntdll|ws2_32|winmm|rpcrt4)\.dll$'
+system_dlls='^(kernel32|user32|gdi32|msvcrt|advapi32|shell32|ole32|oleaut32|oleacc|comctl32|comdlg32|uxtheme|dwmapi|imm32|version|shlwapi|ntdll|ws2_32|winmm|rpcrt4)\.dll$'
 
 dlls=$("$objdump" -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p')
 [ -n "$dlls" ] || { echo "no imports found in $program: not a PE executable?" >&2; exit 1; }

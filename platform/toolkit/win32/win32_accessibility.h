@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Names and descriptions for screen readers on the system's own controls, through Active
-// Accessibility's dynamic annotation: the standard control keeps its accessible object and only
-// the annotated property is replaced.
+// What screen readers get beyond what the system's controls give on their own: Active
+// Accessibility's dynamic annotation (the standard control keeps its accessible object and only
+// the annotated properties are replaced) and UI Automation's notifications. These are comforts:
+// where the system lacks a service or a call fails, nothing reaches the user and the control keeps
+// what the system derives (a control's name from the label before it in z-order).
 #pragma once
 
 #include <windows.h>
@@ -12,9 +14,22 @@ namespace toolkit::win32 {
 
 enum class TAccessibleProperty { Name, Description };
 
-// Returns whether the system took the annotation; where Active Accessibility lacks dynamic
-// annotation the control keeps what the system derives (a control's name from the label before
-// it in z-order).
+// Each returns whether the system took the annotation.
 bool AnnotateAccessible(HWND Control, TAccessibleProperty Property, std::wstring_view Text);
+// A separator without a name, which screen readers pass over; the control looks the same.
+bool AnnotateSeparator(HWND Control);
+// A polite live region: when EVENT_OBJECT_LIVEREGIONCHANGED reports a change, its text is read
+// once the reader has finished what it is saying.
+bool AnnotatePoliteLiveRegion(HWND Control);
+// Tells screen readers that the text of the live region Control has changed (Windows 8 on; older
+// systems pass the event by).
+void NotifyLiveRegionChanged(HWND Control) noexcept;
+// Takes back every annotation of Control; called while its window still exists.
+void ClearAnnotations(HWND Control) noexcept;
+
+// UI Automation's notification, raised on Window as an action completed: Text is read once when
+// the reader is free, and a newer one supersedes it. False where the system has none (before
+// Windows 10 version 1709) or the call failed.
+bool RaiseNotification(HWND Window, std::wstring_view Text) noexcept;
 
 }  // namespace toolkit::win32

@@ -46,7 +46,7 @@ TWin32Application* TWin32Application::Instance() noexcept { return the_applicati
 
 TWin32Application::TWin32Application(native::TApplicationEvents Events) : events_(std::move(Events)) {
   if (the_application != nullptr) throw std::logic_error("only one application may exist at a time");
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};  // tabs: tooltips
   InitCommonControlsEx(&controls);
   large_icon_ = LoadFirstIcon(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
   small_icon_ = LoadFirstIcon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Labels, edit boxes and buttons: the system's STATIC, EDIT and BUTTON classes, each behind a
-// TWin32Control that handles the notifications its form passes back to it.
+// TWin32Control that handles the notifications its form passes back to it and those of its own
+// tooltip.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -41,6 +42,11 @@ TWin32Control::TWin32Control(TWin32Form& Form, TKind Kind, std::function<void()>
   CreateSystem(ClassOf(Kind), Kind == TKind::Edit ? WS_EX_CLIENTEDGE : 0, StyleOf(Kind), Form.Handle());
   // No length limit: 0 lifts typing's limit to the largest the edit control takes.
   if (Kind == TKind::Edit) SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
+}
+
+TWin32Control::~TWin32Control() {
+  // Annotations are kept by the system per window handle, which another window may get later.
+  if (Handle() != nullptr) ClearAnnotations(Handle());
 }
 
 void TWin32Control::SetBounds(const TBounds& Bounds) {
@@ -101,8 +107,25 @@ void TWin32Control::SetLabelFor(TNativeControl& Control) {
   SetWindowPos(labelled.Handle(), Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+void TWin32Control::SetDecorative() { AnnotateSeparator(Handle()); }
+
+void TWin32Control::SetWholeTextHint(bool Show) {
+  if (kind_ != TKind::Edit) return;
+  if (!Show) {
+    whole_text_tip_.reset();
+  } else if (!whole_text_tip_) {
+    whole_text_tip_ = std::make_unique<TWholeTextTip>(Handle());
+  }
+}
+
 void TWin32Control::Click() {
   if (kind_ == TKind::Button && pressed_) pressed_();
+}
+
+std::optional<LRESULT> TWin32Control::OnMessage(UINT Message, WPARAM, LPARAM LParam) {
+  // The whole-text tip asks the box it watches for its text.
+  if (Message == WM_NOTIFY && whole_text_tip_) return whole_text_tip_->OnNotify(*reinterpret_cast<const NMHDR*>(LParam));
+  return std::nullopt;
 }
 
 std::optional<LRESULT> TWin32Control::OnReflected(UINT Message, WPARAM WParam, LPARAM LParam) {

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The form's window: a top-level window of our own class owned by the application's window, its
 // client area scrolled when smaller than the controls' extent, the keys a dialog manager would
-// handle (Tab through the given order, Enter on a button) handled here in that order, and every
-// close routed through the close query.
+// handle (Tab through the given order, Enter on a button) handled here in that order, every close
+// routed through the close query, and announcements for screen readers.
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <algorithm>
 
+#include "platform/toolkit/win32/win32_accessibility.h"
 #include "platform/toolkit/win32/win32_application.h"
 #include "platform/toolkit/win32/win32_forms.h"
 #include "platform/toolkit/win32/win32_text.h"
@@ -39,7 +44,10 @@ TWin32Form::TWin32Form(native::TFormEvents Events) : events_(std::move(Events)) 
   Forms().push_back(this);
 }
 
-TWin32Form::~TWin32Form() { std::erase(Forms(), this); }
+TWin32Form::~TWin32Form() {
+  std::erase(Forms(), this);
+  if (notice_ != nullptr && IsWindow(notice_)) ClearAnnotations(notice_);
+}
 
 std::unique_ptr<native::TNativeControl> TWin32Form::CreateLabel(std::string_view) {
   return std::make_unique<TWin32Control>(*this, TWin32Control::TKind::Label);
@@ -107,6 +115,26 @@ void TWin32Form::Show() {
   ShowWindow(Handle(), command);
   UpdateWindow(Handle());
   if (minimize) MinimizeApplication();
+}
+
+void TWin32Form::Announce(std::string_view Message) noexcept {
+  try {
+    const std::wstring text = Utf16(Message);
+    if (RaiseNotification(Handle(), text)) return;
+    if (notice_ == nullptr) {
+      // Visible but of no size, outside the tab order and last in z-order, so it names no control
+      // and takes no input; a screen reader finds it and reads its text when told it changed.
+      notice_ = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, 0, 0,
+                                0, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+      if (notice_ == nullptr) return;
+      SetWindowPos(notice_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      AnnotatePoliteLiveRegion(notice_);
+    }
+    SetWindowTextW(notice_, text.c_str());
+    NotifyLiveRegionChanged(notice_);
+  } catch (...) {
+    // Nothing is told; the results are on the screen all the same.
+  }
 }
 
 bool TWin32Form::Visible() const { return IsWindowVisible(Handle()) || HiddenByMinimize(*this); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/toolkit/native.h"
+#include "platform/toolkit/win32/win32_tooltip.h"
 #include "platform/toolkit/win32/win32_window.h"
 
 namespace toolkit::win32 {
@@ -26,6 +27,7 @@ class TWin32Control : public TWindow, public native::TNativeControl {
   enum class TKind { Label, Edit, Button };
 
   TWin32Control(TWin32Form& Form, TKind Kind, std::function<void()> Pressed = {});
+  ~TWin32Control() override;
   TKind Kind() const noexcept { return kind_; }
 
   TBounds Bounds() const override { return bounds_; }
@@ -39,17 +41,19 @@ class TWin32Control : public TWindow, public native::TNativeControl {
   void SetAccessibleName(std::string_view Name) override;
   void SetAccessibleDescription(std::string_view Description) override;
   void SetLabelFor(TNativeControl& Control) override;
-  // Not yet on Win32: a decorative label reads as its text, and a long edit text shows no tooltip.
-  void SetDecorative() override {}
-  void SetWholeTextHint(bool) override {}
+  void SetDecorative() override;
+  void SetWholeTextHint(bool Show) override;
   void Click() override;
 
   // Moves the window to its bounds less the form's scroll position.
   void Place();
   // Gives the control the focus as Tab does: an edit box's whole text is selected.
   void FocusByTab();
+  // The tooltip showing an edit box's whole text, while SetWholeTextHint has it on; else null.
+  HWND WholeTextTip() const noexcept { return whole_text_tip_ ? whole_text_tip_->Handle() : nullptr; }
 
  protected:
+  std::optional<LRESULT> OnMessage(UINT Message, WPARAM WParam, LPARAM LParam) override;
   std::optional<LRESULT> OnReflected(UINT Message, WPARAM WParam, LPARAM LParam) override;
 
  private:
@@ -58,6 +62,7 @@ class TWin32Control : public TWindow, public native::TNativeControl {
   std::function<void()> pressed_;
   TBounds bounds_;
   TGdiFont font_;
+  std::unique_ptr<TWholeTextTip> whole_text_tip_;
 };
 
 class TWin32Form final : public TWindow, public native::TNativeForm {
@@ -76,8 +81,9 @@ class TWin32Form final : public TWindow, public native::TNativeForm {
   int LineHeight(const TFont& Font) const override;
   void SetClientExtent(int Width, int Height) override;
   void SetTabOrder(std::span<native::TNativeControl* const> Order) override;
-  // Not yet on Win32 (a UI Automation notification would carry it): nothing is announced.
-  void Announce(std::string_view) override {}
+  // A UI Automation notification where the system has one, else the text of a polite live
+  // region; an announcement that cannot be made is dropped, as the screen shows the same.
+  void Announce(std::string_view Message) noexcept override;
   void Show() override;
   bool Visible() const override;
   bool RequestClose() override;
@@ -90,6 +96,9 @@ class TWin32Form final : public TWindow, public native::TNativeForm {
   // The control to give the focus back to when the window is next activated.
   void RememberFocus(HWND Control) noexcept { focus_ = Control; }
   bool Closed() const noexcept { return closed_; }
+  // The live region that carries announcements where UI Automation's notification is missing:
+  // made by the first such announcement, so nothing is told when the window shows. Else null.
+  HWND Notice() const noexcept { return notice_; }
 
   // Every form that exists, oldest first; the first is the main form.
   static const std::vector<TWin32Form*>& All() noexcept;
@@ -108,6 +117,7 @@ class TWin32Form final : public TWindow, public native::TNativeForm {
   native::TFormEvents events_;
   std::vector<TWin32Control*> tab_order_;
   HWND focus_ = nullptr;
+  HWND notice_ = nullptr;
   SIZE extent_{};
   POINT scroll_{};
   int updating_scroll_bars_ = 0;
