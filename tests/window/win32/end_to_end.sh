@@ -1,24 +1,24 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The real pumprate.exe under Wine on a private X server with a window manager, used as a person
-# uses it: a duty typed with X key events and read back through the clipboard, bad input answered
-# in the error box, the confirmation on Alt+F4 kept by Esc, a log-off refused by Cancel, the decimal
-# separator changed while the program runs, minimising and restoring through the window manager,
-# and "退出" → OK ending it with exit status 0.
+# uses it: a duty typed with X key events and each result read from the box the focus is in, bad
+# input answered in the error box, the confirmation on Alt+F4 kept by Esc, a log-off refused by
+# Cancel, the decimal separator changed while the program runs, minimising and restoring through
+# the window manager, and "退出" → OK ending it with exit status 0.
 #   end_to_end.sh WINE_RUN WINDOW_PROBE.exe PUMPRATE.exe [SCREENSHOT.png]
 set -euo pipefail
 wine_run=$1 probe=$2 program=$3 screenshot=${4:-}
 source "$(dirname "$0")/../x_session.sh"
-x_require xclip
 
 key() { xdotool key --delay 60 "$@"; }
 type_text() { xdotool type --delay 60 "$1"; }
-copied=''
-expect_copied() {
+# The box with the focus reads $1. Read by the probe rather than through the clipboard: Wine's
+# clipboard meets X on the display of Wine's desktop process, which need not be this one.
+focused=''
+expect_focused() {
   local want=$1
-  key ctrl+c
-  x_wait 10 'copied=$(xclip -o -selection clipboard 2>/dev/null || true); [ "$copied" = "$want" ]' ||
-    fail "the box reads '$copied', expected '$want'"
+  x_wait 10 'focused=$("$wine_run" "$probe" focused-text 2>/dev/null | tr -d "\r"); [ "$focused" = "$want" ]' ||
+    fail "the box with the focus reads '$focused', expected '$want'"
 }
 # Waits for the dialog titled $1 and checks that its texts include $2.
 dialog=''
@@ -49,9 +49,9 @@ type_text 50; key Tab; type_text 20; key Tab; type_text 2900; key Tab Return
 [ -z "$screenshot" ] || { sleep 1; import -window "$form" -frame "$screenshot" 2>/dev/null ||
   import -window root -crop "${fw}x${fh}+${fx}+${fy}" +repage "$screenshot"; }
 key Tab
-expect_copied 131.902223743555
+expect_focused 131.902223743555
 key Tab
-expect_copied 74.8959607052133
+expect_focused 74.8959607052133
 
 # A flow that is no number: the error box titled after the executable; then the focus is back on
 # "确定" and nothing changed.
@@ -62,7 +62,7 @@ expect_dialog pumprate "'abc' is not a valid floating point value."
 key Return
 x_wait 10 'dialog_gone pumprate' || fail "the error box did not close on Enter"
 key Tab
-expect_copied 131.902223743555
+expect_focused 131.902223743555
 
 # A head of 0: division by zero.
 key Tab Tab Tab
@@ -81,7 +81,7 @@ key Escape
 x_wait 10 'dialog_gone Confirm' || fail "Esc did not answer the Confirm dialog"
 x_window Form1 1 >/dev/null || fail "Form1 closed although the answer was Esc"
 key Tab Tab
-expect_copied 131.902223743555
+expect_focused 131.902223743555
 
 # The log-off question: Cancel refuses it.
 "$wine_run" "$probe" query-end-session >"$x_work/session.txt" 2>/dev/null &
@@ -103,7 +103,7 @@ key Tab Tab Tab Return
 if ! x_wait 5 '! dialog_gone pumprate'; then
   key Tab
   edit4=65,9511118717776
-  expect_copied "$edit4"
+  expect_focused "$edit4"
   separator_note="the separator another program set was read while running"
 else
   # Wine 8 keeps a program's copy of the user's locale settings from its first reading, so a
@@ -132,7 +132,7 @@ xdotool windowactivate "$application" 2>/dev/null
 x_wait 20 '[ "$(map_state "$form")" = IsViewable ] && [ "$(wm_state "$application")" = Normal ]' ||
   fail "activating the application left it $(wm_state "$application") and Form1 $(map_state "$form")"
 xdotool windowactivate --sync "$form"
-expect_copied "$edit4"
+expect_focused "$edit4"
 
 # "退出" (two Tabs on from Edit4), then OK: the program ends with exit status 0.
 x_window Form1 1 >/dev/null || fail "Form1 is gone"

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // A small Windows program the end-to-end test runs beside pumprate.exe to do what only another
 // Windows program can: ask the session-end question, change the user's decimal separator and
-// announce it as the control panel does, and read a dialog's texts.
+// announce it as the control panel does, and read a dialog's texts and the text of the box the
+// focus is in.
 //   window_probe query-end-session      prints "agreed" or "refused"
 //   window_probe separator CHAR          sets the separator, broadcasts WM_SETTINGCHANGE "intl"
 //   window_probe dialog TITLE            prints the texts of the visible dialog titled TITLE
+//   window_probe focused-text            prints the text of the control with the focus in Form1
 #include <windows.h>
 
 #include <cstdio>
@@ -68,6 +70,27 @@ int Dialog(const char* title) {
   return 0;
 }
 
+int FocusedText() {
+  const HWND form = FindWindowW(L"PumprateForm", L"Form1");
+  if (form == nullptr) return 1;
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &thread) || thread.hwndFocus == nullptr ||
+      GetParent(thread.hwndFocus) != form)
+    return 1;
+  // WM_GETTEXT, which the system carries between the processes; GetWindowText would not ask.
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(thread.hwndFocus, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return 1;
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(thread.hwndFocus, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                           SMTO_ABORTIFHUNG, 5000, &copied))
+    return 1;
+  text.resize(copied);
+  PrintUtf8(text);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +98,7 @@ int main(int argc, char** argv) {
   if (command == "query-end-session") return QueryEndSession();
   if (command == "separator" && argc > 2) return Separator(argv[2]);
   if (command == "dialog" && argc > 2) return Dialog(argv[2]);
-  std::fprintf(stderr, "usage: window_probe query-end-session | separator CHAR | dialog TITLE\n");
+  if (command == "focused-text") return FocusedText();
+  std::fprintf(stderr, "usage: window_probe query-end-session | separator CHAR | dialog TITLE | focused-text\n");
   return 2;
 }
