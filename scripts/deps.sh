@@ -3,6 +3,7 @@
 # Installs the Debian packages a task needs, only those that are missing.
 #   scripts/deps.sh run    packages to build and start the program
 #   scripts/deps.sh test   packages to build and run every test (a superset)
+#   scripts/deps.sh windows  packages to build the Windows program and its packages
 #   scripts/deps.sh list run|test   print the package names only, installing nothing (for an
 #                                   administrator to install when you have no sudo)
 set -euo pipefail
@@ -21,6 +22,7 @@ test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev clang libclang
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nsis python3
   # The window-start benchmark's watcher: the X damage extension's client library.
   libxcb-damage0-dev)
+windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix nsis)
 
 list_only=false
 if [ "${1:-}" = list ]; then
@@ -30,7 +32,8 @@ fi
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 [list] run|test" >&2; exit 2 ;;
+  windows) wanted=("${windows_packages[@]}") ;;
+  *) echo "usage: $0 [list] run|test|windows" >&2; exit 2 ;;
 esac
 if $list_only; then
   echo "${wanted[*]}"

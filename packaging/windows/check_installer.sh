@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Installs the program with its installer under Wine, silently, checks what it put where, then
+# uninstalls it and checks that all of it is gone. Runs in the test run's Wine prefix (WINEPREFIX).
+#   check_installer.sh SETUP.exe PUMPRATE.exe WINE_RUN
+set -euo pipefail
+setup="$1"
+program="$2"
+wine_run="$3"
+: "${WINEPREFIX:?WINEPREFIX must name the Wine prefix of the test run}"
+
+folder="$WINEPREFIX/drive_c/Program Files/pumprate"
+shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Pumprate.lnk"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\pumprate'
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+  local what="$1"
+  shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+registered() { "$wine_run" reg query "$key" /v "$1" 2>/dev/null | grep -q "$2"; }
+unregistered() { ! "$wine_run" reg query "$key" >/dev/null 2>&1; }
+gone() {  # waits for the uninstaller, which runs on from a copy of itself after it returns
+  for _ in $(seq 1 60); do
+    [ ! -e "$folder" ] && [ ! -e "$shortcut" ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+"$wine_run" "$setup" /S
+check "pumprate.exe installed in Program Files" cmp -s "$program" "$folder/pumprate.exe"
+check "licence installed beside it" test -f "$folder/LICENSE.txt"
+check "uninstaller installed" test -f "$folder/uninstall.exe"
+check "Start-menu entry for all users" test -f "$shortcut"
+check "registered under Apps with its name" registered DisplayName Pumprate
+check "registered with a quiet uninstaller" registered QuietUninstallString 'uninstall.exe" /S'
+
+"$wine_run" "C:\\Program Files\\pumprate\\uninstall.exe" /S
+check "program folder and Start-menu entry removed" gone
+check "uninstall entry removed" unregistered
+
+[ "$failures" -eq 0 ] || exit 1
