@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "calc/efficiency_curves.h"
 
-#include "platform/runtime/extended_math.h"
-
 using rtl::Extended;
 
 namespace {
@@ -19,7 +17,7 @@ constexpr bool Open = false;
 
 // Efficiency by flow, % over m³/h. Constants are extended literals: each is the extended value
 // nearest to the decimal written.
-const TCurveSegment kFlowEfficiencyCurve[19] = {
+constexpr TCurveSegment kFlowEfficiencyCurve[19] = {
     //   lo     hi   lower   shape             c or x0   a or b     R or k
     {   1.5,     5, Closed, RisingArc,          78.7L,    30.1L,    78.8L},  //  1
     {     5,    15, Open,   RisingArc,         24.52L,   46.81L,    22.5L},  //  2
@@ -44,7 +42,7 @@ const TCurveSegment kFlowEfficiencyCurve[19] = {
 
 // Correction by specific speed, percentage points over ns. The last slope is the decimal
 // 0.0333333333333 (thirteen threes), not 1/30, and that segment has no constant term.
-const TCurveSegment kSpeedCorrectionCurve[9] = {
+constexpr TCurveSegment kSpeedCorrectionCurve[9] = {
     //  lo   hi   lower  shape                c or x0   a or b     R or k
     {    0,  18, Open,  LineDownFromZero,        0L,   70.22L,   1.94L},  // 1
     {   18,  30, Open,  FallingArc,           65.5L,    61.8L,   54.4L},  // 2
@@ -59,58 +57,37 @@ const TCurveSegment kSpeedCorrectionCurve[9] = {
 
 namespace {
 
-bool Covers(const TCurveSegment& segment, double x) {
-  const bool above_lo = segment.ClosedBelow ? x >= segment.Lo : x > segment.Lo;
-  return above_lo && x <= segment.Hi;
-}
-
-// Each line is one extended operation, in the order the shape's formula is built.
-Extended Evaluate(const TCurveSegment& segment, Extended x) {
-  switch (segment.Shape) {
+// The segment in the one form every shape is evaluated by (see TSegmentForm).
+constexpr TSegmentForm FormOf(const TCurveSegment& s) {
+  switch (s.Shape) {
     case TCurveShape::RisingArc:
-    case TCurveShape::FallingArc: {
-      const Extended d = x - segment.C;
-      const Extended t = d * d;
-      const Extended s = segment.R * segment.R;
-      const Extended u = s - t;
-      const Extended r = rtl::Sqrt(u);
-      return segment.Shape == TCurveShape::RisingArc ? r + segment.A : segment.A - r;
-    }
-    case TCurveShape::LineFromLeftEnd: {
-      const Extended d = x - segment.C;
-      const Extended p = d * segment.R;
-      return p + segment.A;
-    }
-    case TCurveShape::LineDownFromLeftEnd: {
-      const Extended d = x - segment.C;
-      const Extended p = d * segment.R;
-      return segment.A - p;
-    }
-    case TCurveShape::LineDownFromZero: {
-      const Extended p = segment.R * x;
-      return segment.A - p;
-    }
-    case TCurveShape::LineThroughLeftEnd: {
-      const Extended d = x - segment.C;
-      return d * segment.R;
-    }
+      return {s.C, s.A, s.R, 1, true};
+    case TCurveShape::FallingArc:
+      return {s.C, s.A, s.R, -1, true};
+    case TCurveShape::LineFromLeftEnd:
+      return {s.C, s.A, 0, s.R, false};
+    case TCurveShape::LineDownFromLeftEnd:
+      return {s.C, s.A, 0, -s.R, false};
+    case TCurveShape::LineDownFromZero:
+      return {0, s.A, 0, -s.R, false};
+    case TCurveShape::LineThroughLeftEnd:
+      return {s.C, 0, 0, s.R, false};
     case TCurveShape::Zero:
       break;
   }
-  return 0;
+  return {0, 0, 0, 0, false};
+}
+
+template <std::size_t N>
+constexpr TCurveForm<N> FormOf(const TCurveSegment (&curve)[N]) {
+  TCurveForm<N> form{curve[0].Lo, curve[N - 1].Hi, curve[0].ClosedBelow, {}, {}};
+  for (double& bound : form.Bounds) bound = form.Highest;
+  for (std::size_t i = 0; i + 1 < N; ++i) form.Bounds[i] = curve[i].Hi;
+  for (std::size_t i = 0; i < N; ++i) form.Segments[i] = FormOf(curve[i]);
+  return form;
 }
 
 }  // namespace
 
-std::optional<double> EvaluateCurve(std::span<const TCurveSegment> curve, double x) {
-  for (const TCurveSegment& segment : curve) {
-    if (Covers(segment, x)) return static_cast<double>(Evaluate(segment, x));
-  }
-  return std::nullopt;
-}
-
-std::optional<double> FlowEfficiency(double Flow) { return EvaluateCurve(kFlowEfficiencyCurve, Flow); }
-
-std::optional<double> SpeedCorrection(double SpecificSpeed) {
-  return EvaluateCurve(kSpeedCorrectionCurve, SpecificSpeed);
-}
+constexpr TCurveForm<19> kFlowEfficiencyForm = FormOf(kFlowEfficiencyCurve);
+constexpr TCurveForm<9> kSpeedCorrectionForm = FormOf(kSpeedCorrectionCurve);

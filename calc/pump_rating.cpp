@@ -21,20 +21,32 @@ namespace {
   return static_cast<double>(t / p);
 }
 
-std::optional<double> Difference(std::optional<double> base, std::optional<double> correction) {
-  if (!base || !correction) return std::nullopt;
-  return static_cast<double>(static_cast<Extended>(*base) - static_cast<Extended>(*correction));
+// Sets value to held when present and to none otherwise, without a branch on present.
+[[gnu::always_inline]] inline void Hold(std::optional<double>& value, double held, bool present) {
+  asm("" : "+r"(present));
+  value.emplace(held);
+  if (!present) value.reset();
 }
 
-TPumpRating Rate(double flow, double head, double speed) {
-  TPumpRating rating{SpecificSpeedOf(flow, head, speed), {}, {}, {}};
-  rating.BaseEfficiency = FlowEfficiency(flow);
-  rating.EfficiencyCorrection = SpeedCorrection(rating.SpecificSpeed);
-  rating.Efficiency = Difference(rating.BaseEfficiency, rating.EfficiencyCorrection);
+// The rating, written into rating. Both curves are read whether or not their argument lies on
+// them, and the efficiency is computed either way: nothing branches on the specific speed.
+[[gnu::always_inline]] inline void Rate(TPumpRating& rating, double flow, double head, double speed) {
+  const double ns = SpecificSpeedOf(flow, head, speed);
+  const TCurveReading base = ReadCurve(kFlowEfficiencyForm, flow);
+  const TCurveReading correction = ReadCurve(kSpeedCorrectionForm, ns);
+  rating.SpecificSpeed = ns;
+  Hold(rating.BaseEfficiency, base.Value, base.OnCurve);
+  Hold(rating.EfficiencyCorrection, correction.Value, correction.OnCurve);
+  Hold(rating.Efficiency,
+       static_cast<double>(static_cast<Extended>(base.Value) - static_cast<Extended>(correction.Value)),
+       base.OnCurve & correction.OnCurve);
+}
+
+TPumpRating Rated(double flow, double head, double speed) {
+  TPumpRating rating;
+  Rate(rating, flow, head, speed);
   return rating;
 }
-
-bool IsFinite(std::optional<double> value) { return !value || std::isfinite(*value); }
 
 }  // namespace
 
@@ -59,14 +71,13 @@ TPumpRating RatePump(const TPumpDuty& Duty) {
   TPumpRating rating;
   {
     const rtl::TExtendedMode mode;
-    rating = Rate(Duty.Flow, Duty.Head, Duty.Speed);
+    Rate(rating, Duty.Flow, Duty.Head, Duty.Speed);
     rtl::FpuBarrier(rating);
   }
-  if (!std::isfinite(rating.SpecificSpeed) || !IsFinite(rating.BaseEfficiency) ||
-      !IsFinite(rating.EfficiencyCorrection) || !IsFinite(rating.Efficiency)) [[unlikely]] {
-    // A fault in the specific speed leaves a NaN or an infinity, which lies off the correction
-    // curve, so no later step adds a fault of its own; within the curves' ranges no step can fault.
-    rating = rtl::FpuChecked(Rate, Duty.Flow, Duty.Head, Duty.Speed);
+  // Only the specific speed can fault: the curves are read at an argument moved onto them, where
+  // no step faults, so their values and the efficiency are finite whatever the duty.
+  if (!std::isfinite(rating.SpecificSpeed)) [[unlikely]] {
+    rating = rtl::FpuChecked(Rated, Duty.Flow, Duty.Head, Duty.Speed);
   }
   return rating;
 }

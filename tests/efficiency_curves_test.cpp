@@ -3,18 +3,91 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "platform/runtime/errors.h"
+#include "platform/runtime/extended_math.h"
 #include "platform/runtime/float_text.h"
+#include "platform/runtime/fpu.h"
 #include "tests/support/row_name.h"
 
 namespace {
 
+using rtl::Extended;
+
 std::string Text(double value) { return rtl::FloatToStr(value, rtl::TDecimalSeparator(U'.')); }
+
+// ---- The curves evaluated as written: the first segment that covers x, and that shape's own
+// steps, one extended operation each. The program evaluates every shape by one formula; these
+// are what it must agree with to the last bit. ----
+
+bool Covers(const TCurveSegment& segment, double x) {
+  const bool above_lo = segment.ClosedBelow ? x >= segment.Lo : x > segment.Lo;
+  return above_lo && x <= segment.Hi;
+}
+
+double StepByStep(const TCurveSegment& segment, double x) {
+  const Extended c = segment.C, a = segment.A, k = segment.R;
+  switch (segment.Shape) {
+    case TCurveShape::RisingArc:
+    case TCurveShape::FallingArc: {
+      const Extended d = x - c;
+      const Extended t = d * d;
+      const Extended s = k * k;
+      const Extended u = s - t;
+      const Extended r = rtl::Sqrt(u);
+      return static_cast<double>(segment.Shape == TCurveShape::RisingArc ? r + a : a - r);
+    }
+    case TCurveShape::LineFromLeftEnd: {
+      const Extended d = x - c;
+      const Extended p = d * k;
+      return static_cast<double>(p + a);
+    }
+    case TCurveShape::LineDownFromLeftEnd: {
+      const Extended d = x - c;
+      const Extended p = d * k;
+      return static_cast<double>(a - p);
+    }
+    case TCurveShape::LineDownFromZero: {
+      const Extended p = k * x;
+      return static_cast<double>(a - p);
+    }
+    case TCurveShape::LineThroughLeftEnd: {
+      const Extended d = x - c;
+      return static_cast<double>(d * k);
+    }
+    case TCurveShape::Zero:
+      break;
+  }
+  return 0;
+}
+
+std::optional<double> AsWritten(std::span<const TCurveSegment> curve, double x) {
+  for (const TCurveSegment& segment : curve) {
+    if (Covers(segment, x)) return StepByStep(segment, x);
+  }
+  return std::nullopt;
+}
+
+std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+// A double to the last bit, in C's hexadecimal notation.
+std::string Exactly(std::optional<double> value) {
+  if (!value) return "none";
+  char text[32];
+  std::snprintf(text, sizeof text, "%a", *value);
+  return text;
+}
 
 // A point on a curve: the abscissa as written (and as read), the value to fifteen digits and the
 // segment, counted from 1, that must give it.
@@ -39,7 +112,9 @@ void ExpectPoint(std::span<const TCurveSegment> curve, std::optional<double> (*c
   EXPECT_TRUE(value.has_value());
   if (!value) return;
   EXPECT_EQ(Text(*value), p.Value);
-  EXPECT_EQ(*value, EvaluateCurve(curve.subspan(p.Segment - 1, 1), p.X));
+  const TCurveSegment& segment = curve[p.Segment - 1];
+  EXPECT_TRUE(Covers(segment, p.X));
+  EXPECT_EQ(*value, StepByStep(segment, p.X));
 }
 
 class FlowEfficiencyAt : public testing::TestWithParam<TCurvePoint> {};
@@ -124,8 +199,7 @@ TEST(EfficiencyCurves, SegmentsAreContiguousAndInOrder) {
 TEST(EfficiencyCurves, NeighbouringSegmentsMeet) {
   auto gaps = [](std::span<const TCurveSegment> curve, std::size_t i) {
     const double x = curve[i].Hi;
-    return std::fabs(*EvaluateCurve(curve.subspan(i, 1), x) -
-                     static_cast<double>(*EvaluateCurve(curve.subspan(i + 1, 1), std::nextafter(x, 1e9))));
+    return std::fabs(StepByStep(curve[i], x) - StepByStep(curve[i + 1], std::nextafter(x, 1e9)));
   };
   for (std::size_t i = 0; i + 1 < 19; ++i) {
     const double limit = i == 13 ? 0.1 + 1e-9 : (i < 7 ? 0.012 : 1e-9);
@@ -133,6 +207,78 @@ TEST(EfficiencyCurves, NeighbouringSegmentsMeet) {
   }
   for (std::size_t i = 0; i + 1 < 9; ++i) {
     EXPECT_LT(gaps(kSpeedCorrectionCurve, i), 0.1) << "correction segments " << i + 1 << "/" << i + 2;
+  }
+}
+
+// Arguments across every segment: both ends and their neighbours, evenly spaced points and
+// pseudo-random ones (a fixed sequence, so every run tests the same), and the doubles either
+// side of each bound.
+std::vector<double> ArgumentsOn(const TCurveSegment& segment) {
+  std::vector<double> xs = {segment.Lo, std::nextafter(segment.Lo, HUGE_VAL),
+                            std::nextafter(std::nextafter(segment.Lo, HUGE_VAL), HUGE_VAL),
+                            segment.Hi, std::nextafter(segment.Hi, -HUGE_VAL),
+                            std::nextafter(segment.Hi, HUGE_VAL)};
+  const double width = segment.Hi - segment.Lo;
+  for (int i = 1; i < 1000; ++i) xs.push_back(segment.Lo + width * i / 1000);
+  std::uint64_t state = 0x9E3779B97F4A7C15u;
+  for (int i = 0; i < 2000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    xs.push_back(segment.Lo + width * static_cast<double>(state >> 11) * 0x1p-53);
+  }
+  return xs;
+}
+
+struct TCurveUnderTest {
+  const char* Name;
+  std::span<const TCurveSegment> Segments;
+  std::optional<double> (*Read)(double);
+};
+
+const TCurveUnderTest kCurves[] = {{"flow", kFlowEfficiencyCurve, FlowEfficiency},
+                                   {"correction", kSpeedCorrectionCurve, SpeedCorrection}};
+
+// The one formula for every shape gives each segment's own steps to the last bit, and the segment
+// is found by counting bounds as the search in table order finds it: on every segment, at its
+// bounds and just beyond them. Mismatches are counted per segment, with the first one shown.
+TEST(EfficiencyCurves, OneFormulaGivesEachShapesOwnStepsToTheBit) {
+  for (const TCurveUnderTest& curve : kCurves) {
+    for (std::size_t i = 0; i < curve.Segments.size(); ++i) {
+      SCOPED_TRACE(std::string(curve.Name) + " segment " + std::to_string(i + 1));
+      int mismatches = 0;
+      std::string first;
+      for (const double x : ArgumentsOn(curve.Segments[i])) {
+        const std::optional<double> expected = AsWritten(curve.Segments, x);
+        const std::optional<double> value = curve.Read(x);
+        const bool same = expected.has_value() == value.has_value() &&
+                          (!expected || Bits(*expected) == Bits(*value));
+        if (!same && mismatches++ == 0) {
+          first = "x = " + Exactly(x) + ": " + Exactly(value) + ", as written " + Exactly(expected);
+        }
+      }
+      EXPECT_EQ(mismatches, 0) << first;
+    }
+  }
+}
+
+// Whatever the argument, reading a curve raises no fault: the fault flags after a rating tell of
+// the specific speed alone, so a head of 0 raises division by zero, not an invalid operation from
+// a curve read at an infinite specific speed.
+TEST(EfficiencyCurves, NoArgumentRaisesAFault) {
+  const double arguments[] = {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+                              HUGE_VAL, -HUGE_VAL, DBL_MAX, -DBL_MAX, 1e300, -1e300, 0.0, -0.0,
+                              4.9406564584124654e-324, -1.0, 1.0, 1.5, 5, 100, 150, 210, 320, 500,
+                              11000, 11000.000000000002, 1e6};
+  for (const TCurveUnderTest& curve : kCurves) {
+    for (const double x : arguments) {
+      SCOPED_TRACE(std::string(curve.Name) + " at " + Text(x));
+      EXPECT_NO_THROW(rtl::FpuChecked(curve.Read, x));
+      // Off the curve, none; on it, a finite value.
+      const std::optional<double> value = curve.Read(x);
+      EXPECT_EQ(value.has_value(), AsWritten(curve.Segments, x).has_value());
+      if (value) {
+        EXPECT_TRUE(std::isfinite(*value));
+      }
+    }
   }
 }
 
