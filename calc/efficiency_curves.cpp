@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "calc/efficiency_curves.h"
 
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 using rtl::Extended;
 
 namespace {
@@ -78,12 +82,20 @@ constexpr TSegmentForm FormOf(const TCurveSegment& s) {
   return {0, 0, 0, 0, false};
 }
 
+// The next double above a finite x ≥ 0.
+constexpr double NextAbove(double x) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) + 1); }
+
 template <std::size_t N>
 constexpr TCurveForm<N> FormOf(const TCurveSegment (&curve)[N]) {
-  TCurveForm<N> form{curve[0].Lo, curve[N - 1].Hi, curve[0].ClosedBelow, {}, {}};
-  for (double& bound : form.Bounds) bound = form.Highest;
-  for (std::size_t i = 0; i + 1 < N; ++i) form.Bounds[i] = curve[i].Hi;
-  for (std::size_t i = 0; i < N; ++i) form.Segments[i] = FormOf(curve[i]);
+  static_assert(N >= 2);
+  TCurveForm<N> form{curve[0].ClosedBelow ? curve[0].Lo : NextAbove(curve[0].Lo), curve[N - 1].Hi, {}, {}, {}, {}};
+  for (double& bound : form.Bounds) bound = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < N; ++i) {
+    if (i + 1 < N) form.Bounds[i] = curve[i].Hi;
+    form.Below[i] = i == 0 ? -std::numeric_limits<double>::infinity() : curve[i - 1].Hi;
+    form.Above[i] = i + 1 == N ? std::numeric_limits<double>::infinity() : curve[i].Hi;
+    form.Segments[i] = FormOf(curve[i]);
+  }
   return form;
 }
 

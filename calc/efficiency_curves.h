@@ -43,20 +43,16 @@ extern const TCurveSegment kSpeedCorrectionCurve[9];
 
 // ---- Evaluation ----
 //
-// Every shape is evaluated by one formula, so that the same instructions serve every segment and
-// nothing branches on which segment or shape applies (the correction's segment depends on the
-// specific speed computed just before; a mispredicted branch there would cost more than the
-// arithmetic):
+// Every shape is evaluated by one formula, so that one short sequence of instructions serves
+// every segment and the only choice left is whether m needs a root:
 //
-//   value = A + m·F,   m = √|R² − (x − C)²| for an arc,   m = x − C for a line.
+//   value = A + m·F,   m = √(R² − (x − C)²) for an arc,   m = x − C for a line.
 //
 // Each shape's own steps give the same bits: the root is formed by the same steps, and for an arc
 // F is +1 or −1, so m·F is ±m exactly and A − r = A + (−r); for a line F is the slope, negated
 // for a falling line, and d·(−k) = −(d·k) exactly under rounding to nearest. A line from zero has
 // C = 0 (x − 0 = x); a line through its left end has A = 0, and 0 + p = p as p > 0 on it; the
-// zero segment has A = F = 0 and gives 0 + x·0 = +0. |…| changes nothing on an arc, whose R
-// exceeds every distance from its centre on the segment; it keeps the root of a line, which is
-// computed and not used, from taking the root of a negative number.
+// zero segment has A = F = 0 and gives 0 + x·0 = +0.
 struct TSegmentForm {
   rtl::Extended C;
   rtl::Extended A;
@@ -65,16 +61,17 @@ struct TSegmentForm {
   bool Arc;
 };
 
-// A curve in that form, with the upper bounds of all its segments but the last in a row of their
-// own for counting.
+// A curve in that form. The segment holding x is the count of the upper bounds below x, of all
+// segments but the last; Below and Above give, for each count, the arguments that have it.
 template <std::size_t N>
 struct TCurveForm {
-  double Lowest;
-  double Highest;
-  bool ClosedBelow;  // Lowest itself lies on the curve
-  // Upper bounds of segments 1 … N−1, filled up to pairs with Highest (no argument exceeds it).
+  double Least;     // the least argument on the curve (above an open lower end: the next double)
+  double Greatest;  // the greatest
+  // Upper bounds of segments 1 … N−1, filled up to pairs with +∞.
   static constexpr std::size_t kBoundPairs = N / 2;
   alignas(16) double Bounds[2 * kBoundPairs];
+  double Below[N];  // −∞, then the upper bound of the segment before
+  double Above[N];  // the segment's upper bound, +∞ for the last
   TSegmentForm Segments[N];
 };
 
@@ -92,32 +89,58 @@ struct TCurveReading {
 [[gnu::always_inline]] inline double ValueOn(const TSegmentForm& segment, double x) noexcept {
   using rtl::Extended;
   const Extended d = x - segment.C;
-  const Extended t = d * d;
-  const Extended s = segment.R * segment.R;
-  const Extended u = s - t;
-  const Extended r = rtl::Sqrt(__builtin_fabsl(u));
-  const Extended m = rtl::Select(segment.Arc, r, d);
+  Extended m = d;
+  if (segment.Arc) {
+    const Extended t = d * d;
+    const Extended s = segment.R * segment.R;
+    const Extended u = s - t;
+    m = rtl::Sqrt(u);
+  }
   return static_cast<double>(segment.A + m * segment.F);
 }
 
-// Reads the curve at x without a branch on x. The segment is the number of upper bounds below x,
-// counted two at a time by SSE comparisons. An x off the curve (a NaN too) is first moved to the
-// nearer end, so every step runs inside a segment, where no step can fault: the fault flags then
-// tell only of the specific speed.
+// The number of bounds below x: the index of the segment that holds x, or of the nearer end's
+// segment when x is off the curve (NaN: the first). The bounds are compared two at a time by SSE
+// and the comparisons added up, without a branch; a binary search, even one without branches,
+// was slower, its comparisons waiting one for another.
 template <std::size_t N>
-[[gnu::always_inline]] inline TCurveReading ReadCurve(const TCurveForm<N>& curve, double x) noexcept {
-  const bool on_curve = ((x > curve.Lowest) | ((x == curve.Lowest) & curve.ClosedBelow)) &
-                        (x <= curve.Highest);
-  // MAXSD gives its second operand when the first is a NaN.
-  const __m128d inside =
-      _mm_min_sd(_mm_max_sd(_mm_set_sd(x), _mm_set_sd(curve.Lowest)), _mm_set_sd(curve.Highest));
-  const __m128d both = _mm_unpacklo_pd(inside, inside);
+[[gnu::always_inline]] inline int SegmentIndex(const TCurveForm<N>& curve, double x) noexcept {
+  const __m128d both = _mm_set1_pd(x);
   // −1 in a 64-bit lane for each bound below x.
   const __m128i below = [&]<std::size_t... I>(std::index_sequence<I...>) {
     return (_mm_castpd_si128(_mm_cmplt_pd(_mm_load_pd(&curve.Bounds[2 * I]), both)) + ...);
   }(std::make_index_sequence<TCurveForm<N>::kBoundPairs>());
-  const int index = -(_mm_cvtsi128_si32(below) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(below, below)));
-  return {ValueOn(curve.Segments[index], _mm_cvtsd_f64(inside)), on_curve};
+  return -(_mm_cvtsi128_si32(below) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(below, below)));
+}
+
+// The curve at x on the segment with the given index. An x off the curve (a NaN too) is moved
+// to the nearer end first, so that every step runs inside a segment, where no step can fault: the
+// fault flags after a rating then tell of the specific speed alone.
+template <std::size_t N>
+[[gnu::always_inline]] inline TCurveReading ReadSegment(const TCurveForm<N>& curve, int index, double x) noexcept {
+  // MAXSD gives its second operand when the first is a NaN.
+  const double inside = _mm_cvtsd_f64(
+      _mm_min_sd(_mm_max_sd(_mm_set_sd(x), _mm_set_sd(curve.Least)), _mm_set_sd(curve.Greatest)));
+  const bool on_curve = (x >= curve.Least) & (x <= curve.Greatest);
+  return {ValueOn(curve.Segments[index], inside), on_curve};
+}
+
+template <std::size_t N>
+[[gnu::always_inline]] inline TCurveReading ReadCurve(const TCurveForm<N>& curve, double x) noexcept {
+  return ReadSegment(curve, SegmentIndex(curve, x), x);
+}
+
+// The curve at x, its segment found from near, a value close to x that is known earlier (an
+// estimate of x computed another way). The segment's constants can then be loaded, and the arc
+// or line chosen, while x is still being computed, as they would be for a segment known in
+// advance. Only when near and x lie in different segments, which takes x within a hair of a
+// bound, is the segment counted again from x: a branch as good as never taken, so predicted right.
+template <std::size_t N>
+[[gnu::always_inline]] inline TCurveReading ReadCurveNear(const TCurveForm<N>& curve, double x,
+                                                          double near) noexcept {
+  int index = SegmentIndex(curve, near);
+  if (!(x > curve.Below[index] && x <= curve.Above[index])) [[unlikely]] index = SegmentIndex(curve, x);
+  return ReadSegment(curve, index, x);
 }
 
 // The efficiency in % at Flow (m³/h); none off the curve.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "calc/pump_rating.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 
 #include "calc/efficiency_curves.h"
@@ -21,6 +23,17 @@ namespace {
   return static_cast<double>(t / p);
 }
 
+// The specific speed in doubles, ns ≈ 3.65/60 · n · √(Q / (H·√H)): within a few units in the
+// last place of the held one, and ready long before it, as the extended steps (a logarithm, an
+// exponential, two divisions) take several times as long. It serves only to find the
+// correction's segment early (ReadCurveNear); no result depends on it. SSE arithmetic: its faults
+// leave the x87 flags alone.
+[[gnu::always_inline]] inline double EstimatedSpecificSpeed(double flow, double head, double speed) {
+  const __m128d h = _mm_set_sd(head);
+  const __m128d quotient = _mm_div_sd(_mm_set_sd(flow), _mm_mul_sd(h, _mm_sqrt_sd(h, h)));
+  return 3.65 / 60 * speed * _mm_cvtsd_f64(_mm_sqrt_sd(quotient, quotient));
+}
+
 // Sets value to held when present and to none otherwise, without a branch on present.
 [[gnu::always_inline]] inline void Hold(std::optional<double>& value, double held, bool present) {
   asm("" : "+r"(present));
@@ -29,11 +42,13 @@ namespace {
 }
 
 // The rating, written into rating. Both curves are read whether or not their argument lies on
-// them, and the efficiency is computed either way: nothing branches on the specific speed.
+// them, and the efficiency is computed either way: nothing that waits for the specific speed
+// branches on it, but for a check that is as good as never failed.
 [[gnu::always_inline]] inline void Rate(TPumpRating& rating, double flow, double head, double speed) {
+  const double estimate = EstimatedSpecificSpeed(flow, head, speed);
   const double ns = SpecificSpeedOf(flow, head, speed);
   const TCurveReading base = ReadCurve(kFlowEfficiencyForm, flow);
-  const TCurveReading correction = ReadCurve(kSpeedCorrectionForm, ns);
+  const TCurveReading correction = ReadCurveNear(kSpeedCorrectionForm, ns, estimate);
   rating.SpecificSpeed = ns;
   Hold(rating.BaseEfficiency, base.Value, base.OnCurve);
   Hold(rating.EfficiencyCorrection, correction.Value, correction.OnCurve);

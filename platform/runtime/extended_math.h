@@ -19,19 +19,6 @@ inline Extended Sqrt(Extended x) noexcept {
   return result;
 }
 
-// when_true if condition holds, when_false otherwise, by FCMOV: no branch, so nothing to
-// mispredict when the condition comes late out of a long computation. Both values are computed
-// anyway, and a copy raises no flag.
-inline Extended Select(bool condition, Extended when_true, Extended when_false) noexcept {
-  Extended result;
-  asm("testb %[condition], %[condition]\n\t"
-      "fcmovne %%st(1), %%st"
-      : "=t"(result)
-      : "0"(when_false), "u"(when_true), [condition] "q"(condition)
-      : "cc");
-  return result;
-}
-
 inline Extended Ln(Extended x) noexcept {
   Extended result;
   asm("fldln2\n\t"
