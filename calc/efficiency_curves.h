@@ -113,21 +113,29 @@ template <std::size_t N>
   return -(_mm_cvtsi128_si32(below) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(below, below)));
 }
 
-// The curve at x on the segment with the given index. An x off the curve (a NaN too) is moved
-// to the nearer end first, so that every step runs inside a segment, where no step can fault: the
-// fault flags after a rating then tell of the specific speed alone.
-template <std::size_t N>
+// How a curve is read at an argument off it. Fast: as it is, where a step may raise a fault flag
+// (an arc's root of a negative number); for a reading whose flags nothing looks at. FaultFree:
+// moved to the curve's nearer end first (a NaN too), so that every step runs inside a segment,
+// where no step can fault; a rating whose flags are checked needs that, as they must tell of the
+// specific speed alone. The move would hold up every reading of the specific speed by two round
+// trips between the SSE and the x87 registers.
+enum class TOffCurve { Fast, FaultFree };
+
+// The curve at x on the segment with the given index.
+template <TOffCurve kOffCurve, std::size_t N>
 [[gnu::always_inline]] inline TCurveReading ReadSegment(const TCurveForm<N>& curve, int index, double x) noexcept {
-  // MAXSD gives its second operand when the first is a NaN.
-  const double inside = _mm_cvtsd_f64(
-      _mm_min_sd(_mm_max_sd(_mm_set_sd(x), _mm_set_sd(curve.Least)), _mm_set_sd(curve.Greatest)));
   const bool on_curve = (x >= curve.Least) & (x <= curve.Greatest);
-  return {ValueOn(curve.Segments[index], inside), on_curve};
+  if constexpr (kOffCurve == TOffCurve::FaultFree) {
+    // MAXSD gives its second operand when the first is a NaN.
+    x = _mm_cvtsd_f64(
+        _mm_min_sd(_mm_max_sd(_mm_set_sd(x), _mm_set_sd(curve.Least)), _mm_set_sd(curve.Greatest)));
+  }
+  return {ValueOn(curve.Segments[index], x), on_curve};
 }
 
-template <std::size_t N>
+template <TOffCurve kOffCurve, std::size_t N>
 [[gnu::always_inline]] inline TCurveReading ReadCurve(const TCurveForm<N>& curve, double x) noexcept {
-  return ReadSegment(curve, SegmentIndex(curve, x), x);
+  return ReadSegment<kOffCurve>(curve, SegmentIndex(curve, x), x);
 }
 
 // The curve at x, its segment found from near, a value close to x that is known earlier (an
@@ -135,22 +143,22 @@ template <std::size_t N>
 // or line chosen, while x is still being computed, as they would be for a segment known in
 // advance. Only when near and x lie in different segments, which takes x within a hair of a
 // bound, is the segment counted again from x: a branch as good as never taken, so predicted right.
-template <std::size_t N>
+template <TOffCurve kOffCurve, std::size_t N>
 [[gnu::always_inline]] inline TCurveReading ReadCurveNear(const TCurveForm<N>& curve, double x,
                                                           double near) noexcept {
   int index = SegmentIndex(curve, near);
   if (!(x > curve.Below[index] && x <= curve.Above[index])) [[unlikely]] index = SegmentIndex(curve, x);
-  return ReadSegment(curve, index, x);
+  return ReadSegment<kOffCurve>(curve, index, x);
 }
 
 // The efficiency in % at Flow (m³/h); none off the curve.
 inline std::optional<double> FlowEfficiency(double Flow) {
-  const TCurveReading reading = ReadCurve(kFlowEfficiencyForm, Flow);
+  const TCurveReading reading = ReadCurve<TOffCurve::FaultFree>(kFlowEfficiencyForm, Flow);
   return reading.OnCurve ? std::optional<double>(reading.Value) : std::nullopt;
 }
 
 // The correction in percentage points at SpecificSpeed; none off the curve.
 inline std::optional<double> SpeedCorrection(double SpecificSpeed) {
-  const TCurveReading reading = ReadCurve(kSpeedCorrectionForm, SpecificSpeed);
+  const TCurveReading reading = ReadCurve<TOffCurve::FaultFree>(kSpeedCorrectionForm, SpecificSpeed);
   return reading.OnCurve ? std::optional<double>(reading.Value) : std::nullopt;
 }

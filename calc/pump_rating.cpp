@@ -44,11 +44,12 @@ namespace {
 // The rating, written into rating. Both curves are read whether or not their argument lies on
 // them, and the efficiency is computed either way: nothing that waits for the specific speed
 // branches on it, but for a check that is as good as never failed.
+template <TOffCurve kOffCurve>
 [[gnu::always_inline]] inline void Rate(TPumpRating& rating, double flow, double head, double speed) {
   const double estimate = EstimatedSpecificSpeed(flow, head, speed);
   const double ns = SpecificSpeedOf(flow, head, speed);
-  const TCurveReading base = ReadCurve(kFlowEfficiencyForm, flow);
-  const TCurveReading correction = ReadCurveNear(kSpeedCorrectionForm, ns, estimate);
+  const TCurveReading base = ReadCurve<kOffCurve>(kFlowEfficiencyForm, flow);
+  const TCurveReading correction = ReadCurveNear<kOffCurve>(kSpeedCorrectionForm, ns, estimate);
   rating.SpecificSpeed = ns;
   Hold(rating.BaseEfficiency, base.Value, base.OnCurve);
   Hold(rating.EfficiencyCorrection, correction.Value, correction.OnCurve);
@@ -57,9 +58,10 @@ namespace {
        base.OnCurve & correction.OnCurve);
 }
 
-TPumpRating Rated(double flow, double head, double speed) {
+// The rating with its flags checked: no flag but the specific speed's.
+TPumpRating CheckedRating(double flow, double head, double speed) {
   TPumpRating rating;
-  Rate(rating, flow, head, speed);
+  Rate<TOffCurve::FaultFree>(rating, flow, head, speed);
   return rating;
 }
 
@@ -86,13 +88,13 @@ TPumpRating RatePump(const TPumpDuty& Duty) {
   TPumpRating rating;
   {
     const rtl::TExtendedMode mode;
-    Rate(rating, Duty.Flow, Duty.Head, Duty.Speed);
+    Rate<TOffCurve::Fast>(rating, Duty.Flow, Duty.Head, Duty.Speed);
     rtl::FpuBarrier(rating);
   }
   // Only the specific speed can fault: the curves are read at an argument moved onto them, where
   // no step faults, so their values and the efficiency are finite whatever the duty.
   if (!std::isfinite(rating.SpecificSpeed)) [[unlikely]] {
-    rating = rtl::FpuChecked(Rated, Duty.Flow, Duty.Head, Duty.Speed);
+    rating = rtl::FpuChecked(CheckedRating, Duty.Flow, Duty.Head, Duty.Speed);
   }
   return rating;
 }
