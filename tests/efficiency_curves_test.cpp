@@ -232,10 +232,21 @@ struct TCurveUnderTest {
   const char* Name;
   std::span<const TCurveSegment> Segments;
   std::optional<double> (*Read)(double);
+  // The curve at x with its segment found from near, off the curve as it is or moved onto it.
+  TCurveReading (*ReadNearFast)(double x, double near);
+  TCurveReading (*ReadNearFaultFree)(double x, double near);
 };
 
-const TCurveUnderTest kCurves[] = {{"flow", kFlowEfficiencyCurve, FlowEfficiency},
-                                   {"correction", kSpeedCorrectionCurve, SpeedCorrection}};
+template <TOffCurve kOffCurve, const auto& kForm>
+TCurveReading ReadNear(double x, double near) {
+  return ReadCurveNear<kOffCurve>(kForm, x, near);
+}
+
+const TCurveUnderTest kCurves[] = {
+    {"flow", kFlowEfficiencyCurve, FlowEfficiency, ReadNear<TOffCurve::Fast, kFlowEfficiencyForm>,
+     ReadNear<TOffCurve::FaultFree, kFlowEfficiencyForm>},
+    {"correction", kSpeedCorrectionCurve, SpeedCorrection, ReadNear<TOffCurve::Fast, kSpeedCorrectionForm>,
+     ReadNear<TOffCurve::FaultFree, kSpeedCorrectionForm>}};
 
 // The one formula for every shape gives each segment's own steps to the last bit, and the segment
 // is found by counting bounds as the search in table order finds it: on every segment, at its
@@ -277,6 +288,31 @@ TEST(EfficiencyCurves, NoArgumentRaisesAFault) {
       EXPECT_EQ(value.has_value(), AsWritten(curve.Segments, x).has_value());
       if (value) {
         EXPECT_TRUE(std::isfinite(*value));
+      }
+    }
+  }
+}
+
+// The rating finds the correction's segment from an estimate of the specific speed, which may
+// name the segment next door (or any other, or be a NaN): the value is still the one of x's own
+// segment, and on the curve the fast reading gives the same bits as the fault-free one.
+TEST(EfficiencyCurves, SegmentFoundFromAnEstimateIsCheckedAgainstTheArgument) {
+  for (const TCurveUnderTest& curve : kCurves) {
+    std::vector<double> estimates = {std::numeric_limits<double>::quiet_NaN(), -1.0, 1e9};
+    for (const TCurveSegment& segment : curve.Segments) estimates.push_back((segment.Lo + segment.Hi) / 2);
+    for (const TCurveSegment& segment : curve.Segments) {
+      for (const double x : {segment.Lo, std::nextafter(segment.Lo, HUGE_VAL), (segment.Lo + segment.Hi) / 2,
+                             std::nextafter(segment.Hi, -HUGE_VAL), segment.Hi}) {
+        const std::optional<double> expected = AsWritten(curve.Segments, x);
+        for (const double near : estimates) {
+          SCOPED_TRACE(std::string(curve.Name) + " at " + Exactly(x) + ", estimate " + Exactly(near));
+          const TCurveReading fault_free = curve.ReadNearFaultFree(x, near);
+          EXPECT_EQ(fault_free.OnCurve, expected.has_value());
+          if (expected) {
+            EXPECT_EQ(Exactly(fault_free.Value), Exactly(*expected));
+            EXPECT_EQ(Exactly(curve.ReadNearFast(x, near).Value), Exactly(*expected));
+          }
+        }
       }
     }
   }

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/runtime/errors.h"
@@ -57,6 +60,47 @@ TEST_P(ReferenceDuty, EfficiencyIsFlowEfficiencyLessCorrection) {
 INSTANTIATE_TEST_SUITE_P(Reference, ReferenceDuty, testing::ValuesIn(test_support::ReferenceDuties()),
                          [](const auto& info) { return test_support::RowName(info.param); });
 
+// ---- The rating against its parts ----
+
+bool SameBits(std::optional<double> a, std::optional<double> b) {
+  return a.has_value() == b.has_value() &&
+         (!a || std::bit_cast<std::uint64_t>(*a) == std::bit_cast<std::uint64_t>(*b));
+}
+
+// RatePump reads both curves its own way (the correction's segment found early from an estimate
+// of the specific speed, an argument off a curve read as it is); every field must be what the
+// curve functions give, to the last bit: over flows in every flow segment and off the curve,
+// heads from 0.5 to 2000 m and speeds including 0 and negative ones, which take the specific speed
+// through every correction segment and off the curve on both sides.
+TEST(RatePump, EveryFieldIsWhatItsPartsGive) {
+  const double flows[] = {1, 1.5, 3, 5, 10, 20, 40, 63, 90, 150, 200, 250, 350, 450, 550, 650,
+                          750, 900, 1000, 1500, 2500, 3500, 4500, 8000, 11000, 20000};
+  const double speeds[] = {2900, 1450, 980, 740, 0, -2900};
+  int mismatches = 0;
+  std::string first;
+  for (const double flow : flows) {
+    for (double head = 0.5; head < 2000; head *= 1.1) {
+      for (const double speed : speeds) {
+        const TPumpDuty duty{flow, head, speed};
+        const TPumpRating rating = RatePump(duty);
+        const double ns = CalcSpecificSpeed(duty);
+        const std::optional<double> base = FlowEfficiency(flow);
+        const std::optional<double> correction = SpeedCorrection(ns);
+        std::optional<double> efficiency;
+        if (base && correction) {
+          efficiency = static_cast<double>(static_cast<long double>(*base) - static_cast<long double>(*correction));
+        }
+        if (!(SameBits(rating.SpecificSpeed, ns) && SameBits(rating.BaseEfficiency, base) &&
+              SameBits(rating.EfficiencyCorrection, correction) && SameBits(rating.Efficiency, efficiency)) &&
+            mismatches++ == 0) {
+          first = "flow " + Text(flow) + ", head " + Text(head) + ", speed " + Text(speed);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << "first at " << first;
+}
+
 // ---- Faults ----
 
 struct FaultCase {
@@ -95,6 +139,11 @@ TEST(RatePump, ZeroHeadRaisesDivisionByZero) {
       {"head 0", {50, 0, 2900}, "Floating point division by zero"},
       {"head -0", {50, -0.0, 2900}, "Floating point division by zero"},
       {"head 0, negative speed", {50, 0, -2900}, "Floating point division by zero"},
+      // The specific speed is infinite, and the curves are read at whatever flow: no reading
+      // adds a fault of its own.
+      {"head 0, flow on the first arc", {3, 0, 2900}, "Floating point division by zero"},
+      {"head 0, flow below the curve", {1, 0, 2900}, "Floating point division by zero"},
+      {"head 0, flow above the curve", {20000, 0, 2900}, "Floating point division by zero"},
   };
   for (const auto& c : cases) ExpectFault<rtl::EZeroDivide>(c);
 }
