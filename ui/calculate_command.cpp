@@ -18,9 +18,16 @@ TRatingTexts Calculate(std::string_view FlowText, std::string_view HeadText, std
   duty.Speed = ReadNumber(SpeedText);
   const TPumpRating rating = RatePump(duty);
   const rtl::TDecimalSeparator separator = rtl::DecimalSeparator();
+  // Each text is written into a buffer of its own and copied once into its string, without a
+  // string to move from.
   TRatingTexts texts;
-  texts.SpecificSpeed = rtl::FloatToStr(rating.SpecificSpeed, separator);
-  texts.Efficiency = rating.Efficiency ? rtl::FloatToStr(*rating.Efficiency, separator)
-                                       : std::string(kOutOfRangeText);
+  char specific_speed[rtl::kFloatTextCapacity];
+  texts.SpecificSpeed.assign(specific_speed, rtl::FloatToText(specific_speed, rating.SpecificSpeed, separator));
+  if (rating.Efficiency) {
+    char efficiency[rtl::kFloatTextCapacity];
+    texts.Efficiency.assign(efficiency, rtl::FloatToText(efficiency, *rating.Efficiency, separator));
+  } else {
+    texts.Efficiency = kOutOfRangeText;
+  }
   return texts;
 }
