@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <limits>
 
-using rtl::Extended;
-
 namespace {
 constexpr auto RisingArc = TCurveShape::RisingArc;
 constexpr auto FallingArc = TCurveShape::FallingArc;

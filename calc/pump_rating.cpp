@@ -24,17 +24,19 @@ namespace {
 }
 
 // The specific speed in doubles, ns ≈ 3.65/60 · n · √(Q / (H·√H)): within a few units in the
-// last place of the held one, and ready long before it, as the extended steps (a logarithm, an
-// exponential, two divisions) take several times as long. It serves only to find the
-// correction's segment early (ReadCurveNear); no result depends on it. SSE arithmetic: its faults
-// leave the x87 flags alone.
+// last place of the held one (but where H·√H leaves the double range), and ready long before it,
+// as the extended steps (a logarithm, an exponential, two divisions) take several times as long.
+// It serves only to find the correction's segment early (ReadCurveNear); no result depends on it.
+// SSE arithmetic: its faults leave the x87 flags alone.
 [[gnu::always_inline]] inline double EstimatedSpecificSpeed(double flow, double head, double speed) {
   const __m128d h = _mm_set_sd(head);
   const __m128d quotient = _mm_div_sd(_mm_set_sd(flow), _mm_mul_sd(h, _mm_sqrt_sd(h, h)));
   return 3.65 / 60 * speed * _mm_cvtsd_f64(_mm_sqrt_sd(quotient, quotient));
 }
 
-// Sets value to held when present and to none otherwise, without a branch on present.
+// Sets value to held when present and to none otherwise, without a branch on present: the empty
+// asm hides present from the optimiser, which would otherwise branch on it, and skip forming held
+// when it is not present.
 [[gnu::always_inline]] inline void Hold(std::optional<double>& value, double held, bool present) {
   asm("" : "+r"(present));
   value.emplace(held);
@@ -91,8 +93,10 @@ TPumpRating RatePump(const TPumpDuty& Duty) {
     Rate<TOffCurve::Fast>(rating, Duty.Flow, Duty.Head, Duty.Speed);
     rtl::FpuBarrier(rating);
   }
-  // Only the specific speed can fault: the curves are read at an argument moved onto them, where
-  // no step faults, so their values and the efficiency are finite whatever the duty.
+  // Only the specific speed's steps can fault: on the curves no step faults, and a reading off a
+  // curve, which may raise a flag, is not used. A fault leaves a NaN or an infinity in the specific
+  // speed; then the rating runs again with the flags checked, reading off the curves at their
+  // ends, so that the flags tell of the specific speed alone.
   if (!std::isfinite(rating.SpecificSpeed)) [[unlikely]] {
     rating = rtl::FpuChecked(CheckedRating, Duty.Flow, Duty.Head, Duty.Speed);
   }
