@@ -3,12 +3,10 @@
 // correction by specific speed that is subtracted from it.
 #pragma once
 
-#include <emmintrin.h>
-
 #include <cstddef>
 #include <optional>
-#include <utility>
 
+#include "platform/runtime/double_ops.h"
 #include "platform/runtime/extended.h"
 #include "platform/runtime/extended_math.h"
 
@@ -100,17 +98,11 @@ struct TCurveReading {
 }
 
 // The number of bounds below x: the index of the segment that holds x, or of the nearer end's
-// segment when x is off the curve (NaN: the first). The bounds are compared two at a time by SSE
-// and the comparisons added up, without a branch; a binary search, even one without branches,
-// was slower, its comparisons waiting one for another.
+// segment when x is off the curve (NaN: the first). Counted without a branch (rtl::CountBelow); a
+// binary search, even one without branches, was slower, its comparisons waiting one for another.
 template <std::size_t N>
 [[gnu::always_inline]] inline int SegmentIndex(const TCurveForm<N>& curve, double x) noexcept {
-  const __m128d both = _mm_set1_pd(x);
-  // −1 in a 64-bit lane for each bound below x.
-  const __m128i below = [&]<std::size_t... I>(std::index_sequence<I...>) {
-    return (_mm_castpd_si128(_mm_cmplt_pd(_mm_load_pd(&curve.Bounds[2 * I]), both)) + ...);
-  }(std::make_index_sequence<TCurveForm<N>::kBoundPairs>());
-  return -(_mm_cvtsi128_si32(below) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(below, below)));
+  return rtl::CountBelow(curve.Bounds, x);
 }
 
 // How a curve is read at an argument off it. Fast: as it is, where a step may raise a fault flag
@@ -126,9 +118,7 @@ template <TOffCurve kOffCurve, std::size_t N>
 [[gnu::always_inline]] inline TCurveReading ReadSegment(const TCurveForm<N>& curve, int index, double x) noexcept {
   const bool on_curve = (x >= curve.Least) & (x <= curve.Greatest);
   if constexpr (kOffCurve == TOffCurve::FaultFree) {
-    // MAXSD gives its second operand when the first is a NaN.
-    x = _mm_cvtsd_f64(
-        _mm_min_sd(_mm_max_sd(_mm_set_sd(x), _mm_set_sd(curve.Least)), _mm_set_sd(curve.Greatest)));
+    x = rtl::Clamp(x, curve.Least, curve.Greatest);
   }
   return {ValueOn(curve.Segments[index], x), on_curve};
 }

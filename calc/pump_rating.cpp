@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "calc/pump_rating.h"
 
-#include <emmintrin.h>
-
 #include <cmath>
 
 #include "calc/efficiency_curves.h"
+#include "platform/runtime/double_ops.h"
 #include "platform/runtime/extended_math.h"
 #include "platform/runtime/fpu.h"
 
@@ -27,18 +26,15 @@ namespace {
 // last place of the held one (but where H·√H leaves the double range), and ready long before it,
 // as the extended steps (a logarithm, an exponential, two divisions) take several times as long.
 // It serves only to find the correction's segment early (ReadCurveNear); no result depends on it.
-// SSE arithmetic: its faults leave the x87 flags alone.
+// Double arithmetic: its faults leave the x87 flags alone.
 [[gnu::always_inline]] inline double EstimatedSpecificSpeed(double flow, double head, double speed) {
-  const __m128d h = _mm_set_sd(head);
-  const __m128d quotient = _mm_div_sd(_mm_set_sd(flow), _mm_mul_sd(h, _mm_sqrt_sd(h, h)));
-  return 3.65 / 60 * speed * _mm_cvtsd_f64(_mm_sqrt_sd(quotient, quotient));
+  return 3.65 / 60 * speed * rtl::SqrtDouble(flow / (head * rtl::SqrtDouble(head)));
 }
 
-// Sets value to held when present and to none otherwise, without a branch on present: the empty
-// asm hides present from the optimiser, which would otherwise branch on it, and skip forming held
-// when it is not present.
+// Sets value to held when present and to none otherwise, without a branch on present: seeing
+// present, the optimiser would branch on it and skip forming held when it is not present.
 [[gnu::always_inline]] inline void Hold(std::optional<double>& value, double held, bool present) {
-  asm("" : "+r"(present));
+  rtl::HideFromOptimiser(present);
   value.emplace(held);
   if (!present) value.reset();
 }
