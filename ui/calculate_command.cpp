@@ -18,16 +18,12 @@ TRatingTexts Calculate(std::string_view FlowText, std::string_view HeadText, std
   duty.Speed = ReadNumber(SpeedText);
   const TPumpRating rating = RatePump(duty);
   const rtl::TDecimalSeparator separator = rtl::DecimalSeparator();
-  // Each text is written into a buffer of its own and copied once into its string, without a
-  // string to move from.
-  TRatingTexts texts;
+  // Each text is written into a buffer and its string built from it once, in the returned
+  // object itself: no string is assigned to or moved from.
   char specific_speed[rtl::kFloatTextCapacity];
-  texts.SpecificSpeed.assign(specific_speed, rtl::FloatToText(specific_speed, rating.SpecificSpeed, separator));
-  if (rating.Efficiency) {
-    char efficiency[rtl::kFloatTextCapacity];
-    texts.Efficiency.assign(efficiency, rtl::FloatToText(efficiency, *rating.Efficiency, separator));
-  } else {
-    texts.Efficiency = kOutOfRangeText;
-  }
-  return texts;
+  const std::size_t specific_speed_length = rtl::FloatToText(specific_speed, rating.SpecificSpeed, separator);
+  if (!rating.Efficiency) return {std::string(specific_speed, specific_speed_length), std::string(kOutOfRangeText)};
+  char efficiency[rtl::kFloatTextCapacity];
+  const std::size_t efficiency_length = rtl::FloatToText(efficiency, *rating.Efficiency, separator);
+  return {std::string(specific_speed, specific_speed_length), std::string(efficiency, efficiency_length)};
 }
