@@ -43,7 +43,7 @@ echo "== starting pumprate"
 mkdir -p "$root/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 mkfifo "$root/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$root/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$root/display" 2>/dev/null &
 pids+=($!)
 read -r -t 20 display <"$root/display" || fail "Xvfb did not start"
 export DISPLAY=":$display"

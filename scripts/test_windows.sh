@@ -42,7 +42,7 @@ wineserver -p </dev/null >/dev/null 2>&1
 # on it before any test; the window tests still draw on private displays with a window manager.
 command -v Xvfb >/dev/null || { echo "Xvfb is missing (scripts/deps.sh test installs it)" >&2; exit 1; }
 display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'wait "$prefix_job" 2>/dev/null; WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true;
   kill "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT

@@ -157,7 +157,7 @@ class Session:
 
     def _start_x(self):
         read_end, write_end = os.pipe()
-        self._spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp"],
+        self._spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp", "-noreset"],
                     pass_fds=(write_end,))
         os.close(write_end)
         number = _read_line(read_end, 20)

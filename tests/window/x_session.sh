@@ -57,16 +57,28 @@ x_start() {
   local window_manager=${1:-jwm}
   x_require Xvfb jwm xdotool xprop xwininfo
   mkfifo "$x_work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$x_work/display" 2>"$x_work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$x_work/display" 2>"$x_work/xvfb.log" &
   x_pids+=($!)
   local display
   read -r -t 20 display <"$x_work/display" || fail "Xvfb did not start: $(cat "$x_work/xvfb.log")"
   export DISPLAY=":$display"
+  # The display number is written once the server listens; wait until it answers a request too.
+  x_wait 20 'xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1' ||
+    fail "Xvfb on $DISPLAY does not answer: $(cat "$x_work/xvfb.log"; ls -la /tmp/.X11-unix)"
   [ "$window_manager" = bare ] && return 0
-  jwm -f "$x_session_dir/jwmrc" >"$x_work/jwm.log" 2>&1 &
-  x_pids+=($!)
-  x_wait 20 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-    fail "jwm did not start: $(cat "$x_work/jwm.log")"
+  # jwm gives up at once when it cannot connect; a connection refused while the machine is
+  # loaded would fail the whole test, so it is tried up to three times.
+  local attempt jwm_pid
+  for attempt in 1 2 3; do
+    jwm -f "$x_session_dir/jwmrc" >"$x_work/jwm.log" 2>&1 &
+    jwm_pid=$!
+    x_pids+=("$jwm_pid")
+    x_wait 20 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || ! kill -0 '"$jwm_pid"' 2>/dev/null' &&
+      kill -0 "$jwm_pid" 2>/dev/null && return 0
+    echo "jwm attempt $attempt on $DISPLAY: $(cat "$x_work/jwm.log")" >&2
+    sleep 0.5
+  done
+  fail "jwm did not start on $DISPLAY: $(cat "$x_work/jwm.log"; cat "$x_work/xvfb.log"; ls -la /tmp/.X11-unix)"
 }
 
 # Starts the program on the session with "." as the decimal separator; its pid is in x_program_pid.
