@@ -66,8 +66,9 @@ x_start() {
   x_wait 20 'xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1' ||
     fail "Xvfb on $DISPLAY does not answer: $(cat "$x_work/xvfb.log"; ls -la /tmp/.X11-unix)"
   [ "$window_manager" = bare ] && return 0
-  # jwm gives up at once when it cannot connect; a connection refused while the machine is
-  # loaded would fail the whole test, so it is tried up to three times.
+  # jwm gives up at once when it cannot connect. -noreset keeps the server from regenerating, and
+  # refusing connections for that moment, after a probe's connection closes; should a connection
+  # still be refused, jwm is tried up to three times before the test fails.
   local attempt jwm_pid
   for attempt in 1 2 3; do
     jwm -f "$x_session_dir/jwmrc" >"$x_work/jwm.log" 2>&1 &
