@@ -228,7 +228,8 @@ def main(program):
             if check(confirm is not None, "退出 showed no Confirm dialog"):
                 # OK is pressed through its accessible action rather than with Enter: Qt 6.4's
                 # bridge keeps a copy of each key event until the AT-SPI registry answers, and one
-                # still waiting when the program ends is never freed, which LeakSanitizer reports.
+                # still waiting when the program ends is never freed. The release of the Return
+                # above can still be waiting on a loaded machine; lsan.supp names that leak.
                 press(next(n for n in children(confirm) if n.get_name() == "OK"))
             status = session.program_exit(15)
             check(status == 0, "the program ended with status %r, expected 0" % status)
