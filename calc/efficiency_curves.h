@@ -98,7 +98,7 @@ struct TCurveReading {
 }
 
 // The number of bounds below x: the index of the segment that holds x, or of the nearer end's
-// segment when x is off the curve (NaN: the first). Counted without a branch (rtl::CountBelow); a
+// segment when x is off the curve (NaN: the last). Counted without a branch (rtl::CountBelow); a
 // binary search, even one without branches, was slower, its comparisons waiting one for another.
 template <std::size_t N>
 [[gnu::always_inline]] inline int SegmentIndex(const TCurveForm<N>& curve, double x) noexcept {
@@ -107,25 +107,28 @@ template <std::size_t N>
 
 // How a curve is read at an argument off it. Fast: as it is, where a step may raise a fault flag
 // (an arc's root of a negative number); for a reading whose flags nothing looks at. FaultFree:
-// moved to the curve's nearer end first (a NaN too), so that every step runs inside a segment,
-// where no step can fault; a rating whose flags are checked needs that, as they must tell of the
-// specific speed alone. The move would hold up every reading of the specific speed by two round
-// trips between the SSE and the x87 registers.
+// moved to the curve's nearer end first (a NaN to the lower end), and its segment found from
+// there, so that every step runs inside a segment, where no step can fault; a rating whose flags
+// are checked needs that, as they must tell of the specific speed alone. The move would hold up
+// every reading of the specific speed by two round trips between the SSE and the x87 registers.
 enum class TOffCurve { Fast, FaultFree };
 
-// The curve at x on the segment with the given index.
+// Where the curve is evaluated for an argument x.
 template <TOffCurve kOffCurve, std::size_t N>
-[[gnu::always_inline]] inline TCurveReading ReadSegment(const TCurveForm<N>& curve, int index, double x) noexcept {
-  const bool on_curve = (x >= curve.Least) & (x <= curve.Greatest);
-  if constexpr (kOffCurve == TOffCurve::FaultFree) {
-    x = rtl::Clamp(x, curve.Least, curve.Greatest);
-  }
-  return {ValueOn(curve.Segments[index], x), on_curve};
+[[gnu::always_inline]] inline double EvaluatedAt(const TCurveForm<N>& curve, double x) noexcept {
+  if constexpr (kOffCurve == TOffCurve::FaultFree) return rtl::Clamp(x, curve.Least, curve.Greatest);
+  return x;
+}
+
+template <std::size_t N>
+[[gnu::always_inline]] inline bool OnCurve(const TCurveForm<N>& curve, double x) noexcept {
+  return (x >= curve.Least) & (x <= curve.Greatest);
 }
 
 template <TOffCurve kOffCurve, std::size_t N>
 [[gnu::always_inline]] inline TCurveReading ReadCurve(const TCurveForm<N>& curve, double x) noexcept {
-  return ReadSegment<kOffCurve>(curve, SegmentIndex(curve, x), x);
+  const double at = EvaluatedAt<kOffCurve>(curve, x);
+  return {ValueOn(curve.Segments[SegmentIndex(curve, at)], at), OnCurve(curve, x)};
 }
 
 // The curve at x, its segment found from near, a value close to x that is known earlier (an
@@ -136,9 +139,10 @@ template <TOffCurve kOffCurve, std::size_t N>
 template <TOffCurve kOffCurve, std::size_t N>
 [[gnu::always_inline]] inline TCurveReading ReadCurveNear(const TCurveForm<N>& curve, double x,
                                                           double near) noexcept {
+  const double at = EvaluatedAt<kOffCurve>(curve, x);
   int index = SegmentIndex(curve, near);
-  if (!(x > curve.Below[index] && x <= curve.Above[index])) [[unlikely]] index = SegmentIndex(curve, x);
-  return ReadSegment<kOffCurve>(curve, index, x);
+  if (!(at > curve.Below[index] && at <= curve.Above[index])) [[unlikely]] index = SegmentIndex(curve, at);
+  return {ValueOn(curve.Segments[index], at), OnCurve(curve, x)};
 }
 
 // The efficiency in % at Flow (m³/h); none off the curve.
