@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "bench/x87_floor.h"
 
+#include <array>
+
 #include "platform/runtime/extended.h"
 #include "platform/runtime/extended_math.h"
 #include "platform/runtime/fpu.h"
@@ -11,15 +13,34 @@ namespace {
 
 using rtl::Extended;
 
-const TCurveSegment* SegmentOf(std::span<const TCurveSegment> curve, double x) {
-  for (const TCurveSegment& segment : curve) {
+template <std::size_t N>
+std::array<TFloorSegment, N> FloorSegments(const TCurveSegment (&curve)[N]) {
+  std::array<TFloorSegment, N> segments;
+  for (std::size_t i = 0; i < N; ++i) segments[i] = {curve[i], static_cast<double>(curve[i].C)};
+  return segments;
+}
+
+// Made on first use: the duty tables that point into them are made while the program starts.
+const std::array<TFloorSegment, 19>& FlowSegments() {
+  static const auto segments = FloorSegments(kFlowEfficiencyCurve);
+  return segments;
+}
+const std::array<TFloorSegment, 9>& CorrectionSegments() {
+  static const auto segments = FloorSegments(kSpeedCorrectionCurve);
+  return segments;
+}
+
+const TFloorSegment* SegmentOf(std::span<const TFloorSegment> curve, double x) {
+  for (const TFloorSegment& floor_segment : curve) {
+    const TCurveSegment& segment = floor_segment.Segment;
     const bool above_lo = segment.ClosedBelow ? x >= segment.Lo : x > segment.Lo;
-    if (above_lo && x <= segment.Hi) return &segment;
+    if (above_lo && x <= segment.Hi) return &floor_segment;
   }
   return nullptr;
 }
 
-const Extended kThreeQuarters = 0.75L;
+// 0.75 and 3600 are doubles, taken by the x87 instructions straight from memory; 3.65 is not.
+const double kThreeQuarters = 0.75;
 const Extended kThreePointSixFive = 3.65L;
 const double kSecondsPerHour = 3600;
 
@@ -31,8 +52,7 @@ double SpecificSpeed(double flow, double head, double speed) noexcept {
       "fldln2\n\t"
       "fxch\n\t"
       "fyl2x\n\t"                  // ln H
-      "fldt %[three_quarters]\n\t"
-      "fmulp\n\t"                  // 0.75 · ln H
+      "fmull %[three_quarters]\n\t"  // 0.75 · ln H
       "fldl2e\n\t"
       "fmulp\n\t"                  // y = 0.75 · ln H · log2 e
       "fld %%st(0)\n\t"
@@ -61,7 +81,8 @@ double SpecificSpeed(double flow, double head, double speed) noexcept {
 }
 
 // The segment's formula, one extended operation per step, rounded to a double.
-double OnSegment(const TCurveSegment& segment, double x) noexcept {
+double OnSegment(const TFloorSegment& floor_segment, double x) noexcept {
+  const TCurveSegment& segment = floor_segment.Segment;
   switch (segment.Shape) {
     case TCurveShape::RisingArc:
     case TCurveShape::FallingArc: {
@@ -71,13 +92,13 @@ double OnSegment(const TCurveSegment& segment, double x) noexcept {
       return static_cast<double>(segment.Shape == TCurveShape::RisingArc ? r + segment.A : segment.A - r);
     }
     case TCurveShape::LineFromLeftEnd:
-      return static_cast<double>((x - segment.C) * segment.R + segment.A);
+      return static_cast<double>((Extended{x} - floor_segment.LeftEnd) * segment.R + segment.A);
     case TCurveShape::LineDownFromLeftEnd:
-      return static_cast<double>(segment.A - (x - segment.C) * segment.R);
+      return static_cast<double>(segment.A - (Extended{x} - floor_segment.LeftEnd) * segment.R);
     case TCurveShape::LineDownFromZero:
       return static_cast<double>(segment.A - segment.R * x);
     case TCurveShape::LineThroughLeftEnd:
-      return static_cast<double>((x - segment.C) * segment.R);
+      return static_cast<double>((Extended{x} - floor_segment.LeftEnd) * segment.R);
     case TCurveShape::Zero:
       break;
   }
@@ -90,8 +111,8 @@ std::vector<TFloorDuty> FloorDuties(std::span<const TPumpDuty> duties) {
   std::vector<TFloorDuty> floor;
   for (const TPumpDuty& d : duties) {
     const double ns = RatePump(d).SpecificSpeed;
-    floor.push_back({d.Flow, d.Head, d.Speed, SegmentOf(kFlowEfficiencyCurve, d.Flow),
-                     SegmentOf(kSpeedCorrectionCurve, ns)});
+    floor.push_back({d.Flow, d.Head, d.Speed, SegmentOf(FlowSegments(), d.Flow),
+                     SegmentOf(CorrectionSegments(), ns)});
   }
   return floor;
 }

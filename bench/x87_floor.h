@@ -21,13 +21,20 @@
 
 namespace floor87 {
 
+// A curve segment as written, with a line's left end (a whole number) also as a double, which
+// the line reads as one, as the rating does.
+struct TFloorSegment {
+  TCurveSegment Segment;
+  double LeftEnd;
+};
+
 // A duty with the curve segments its rating reaches (nullptr: off that curve).
 struct TFloorDuty {
   double Flow;
   double Head;
   double Speed;
-  const TCurveSegment* FlowSegment;
-  const TCurveSegment* CorrectionSegment;
+  const TFloorSegment* FlowSegment;
+  const TFloorSegment* CorrectionSegment;
 };
 
 // The segments each duty reaches, found with RatePump's own specific speed.

@@ -59,25 +59,25 @@ constexpr TCurveSegment kSpeedCorrectionCurve[9] = {
 
 namespace {
 
+// A line's left end, which the line reads as a double.
+constexpr double LeftEnd(rtl::Extended x0) {
+  if (static_cast<double>(x0) != x0) throw "a line's left end must be a double";
+  return static_cast<double>(x0);
+}
+
 // The segment in the one form every shape is evaluated by (see TSegmentForm).
 constexpr TSegmentForm FormOf(const TCurveSegment& s) {
   switch (s.Shape) {
-    case TCurveShape::RisingArc:
-      return {s.C, s.A, s.R, 1, true};
-    case TCurveShape::FallingArc:
-      return {s.C, s.A, s.R, -1, true};
-    case TCurveShape::LineFromLeftEnd:
-      return {s.C, s.A, 0, s.R, false};
-    case TCurveShape::LineDownFromLeftEnd:
-      return {s.C, s.A, 0, -s.R, false};
-    case TCurveShape::LineDownFromZero:
-      return {0, s.A, 0, -s.R, false};
-    case TCurveShape::LineThroughLeftEnd:
-      return {s.C, 0, 0, s.R, false};
-    case TCurveShape::Zero:
-      break;
+    //                                          A    C    R    K     X0            Side  Arc
+    case TCurveShape::RisingArc:           return {s.A, s.C, s.R, 0,    0,            1,    true};
+    case TCurveShape::FallingArc:          return {s.A, s.C, s.R, 0,    0,            -1,   true};
+    case TCurveShape::LineFromLeftEnd:     return {s.A, 0,   0,   s.R,  LeftEnd(s.C), 0,    false};
+    case TCurveShape::LineDownFromLeftEnd: return {s.A, 0,   0,   -s.R, LeftEnd(s.C), 0,    false};
+    case TCurveShape::LineDownFromZero:    return {s.A, 0,   0,   -s.R, 0,            0,    false};
+    case TCurveShape::LineThroughLeftEnd:  return {0,   0,   0,   s.R,  LeftEnd(s.C), 0,    false};
+    case TCurveShape::Zero:                break;
   }
-  return {0, 0, 0, 0, false};
+  return {0, 0, 0, 0, 0, 0, false};
 }
 
 // The next double above a finite x ≥ 0.

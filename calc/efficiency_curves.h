@@ -51,11 +51,17 @@ extern const TCurveSegment kSpeedCorrectionCurve[9];
 // for a falling line, and d·(−k) = −(d·k) exactly under rounding to nearest. A line from zero has
 // C = 0 (x − 0 = x); a line through its left end has A = 0, and 0 + p = p as p > 0 on it; the
 // zero segment has A = F = 0 and gives 0 + x·0 = +0.
+//
+// A constant that is a double is held as one: an x87 operation takes a 64-bit operand straight
+// from memory, while loading an 80-bit one (FLD m80) costs about as much as eight 64-bit loads.
+// An arc's F (±1) and a line's C (a whole number) are such; the other constants are not.
 struct TSegmentForm {
-  rtl::Extended C;
   rtl::Extended A;
-  rtl::Extended R;  // an arc's radius; 0 for a line
-  rtl::Extended F;  // ±1 for an arc, the signed slope for a line
+  rtl::Extended C;  // an arc's centre abscissa
+  rtl::Extended R;  // an arc's radius
+  rtl::Extended K;  // a line's F, its signed slope
+  double X0;        // a line's C, its left end
+  double Side;      // an arc's F: +1 for an upper half, −1 for a lower
   bool Arc;
 };
 
@@ -86,15 +92,17 @@ struct TCurveReading {
 // The segment's formula at x, one extended operation per step, rounded once to a double.
 [[gnu::always_inline]] inline double ValueOn(const TSegmentForm& segment, double x) noexcept {
   using rtl::Extended;
-  const Extended d = x - segment.C;
-  Extended m = d;
+  Extended mf;  // m·F
   if (segment.Arc) {
+    const Extended d = x - segment.C;
     const Extended t = d * d;
     const Extended s = segment.R * segment.R;
     const Extended u = s - t;
-    m = rtl::Sqrt(u);
+    mf = rtl::Sqrt(u) * segment.Side;
+  } else {
+    mf = (Extended{x} - segment.X0) * segment.K;
   }
-  return static_cast<double>(segment.A + m * segment.F);
+  return static_cast<double>(segment.A + mf);
 }
 
 // The number of bounds below x: the index of the segment that holds x, or of the nearer end's
