@@ -87,7 +87,6 @@ template <std::size_t N>
 constexpr TCurveForm<N> FormOf(const TCurveSegment (&curve)[N]) {
   static_assert(N >= 2);
   TCurveForm<N> form{curve[0].ClosedBelow ? curve[0].Lo : NextAbove(curve[0].Lo), curve[N - 1].Hi, {}, {}, {}, {}};
-  for (double& bound : form.Bounds) bound = std::numeric_limits<double>::infinity();
   for (std::size_t i = 0; i < N; ++i) {
     if (i + 1 < N) form.Bounds[i] = curve[i].Hi;
     form.Below[i] = i == 0 ? -std::numeric_limits<double>::infinity() : curve[i - 1].Hi;

@@ -69,11 +69,13 @@ struct TSegmentForm {
 // segments but the last; Below and Above give, for each count, the arguments that have it.
 template <std::size_t N>
 struct TCurveForm {
+  // The bounds are counted in pairs, and a NaN counts every one: with an odd number of segments
+  // they fill whole pairs, so every count names a segment. (A filler bound would count for a NaN
+  // and name a segment past the last.)
+  static_assert(N % 2 == 1, "a curve form needs an odd number of segments");
   double Least;     // the least argument on the curve (above an open lower end: the next double)
   double Greatest;  // the greatest
-  // Upper bounds of segments 1 … N−1, filled up to pairs with +∞.
-  static constexpr std::size_t kBoundPairs = N / 2;
-  alignas(16) double Bounds[2 * kBoundPairs];
+  alignas(16) double Bounds[N - 1];  // upper bounds of segments 1 … N−1
   double Below[N];  // −∞, then the upper bound of the segment before
   double Above[N];  // the segment's upper bound, +∞ for the last
   TSegmentForm Segments[N];
