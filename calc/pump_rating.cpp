@@ -12,9 +12,18 @@ using rtl::Extended;
 
 namespace {
 
+// How a computation runs. First: unchecked, its fault flags not looked at; a result that is not
+// finite sends the duty to a Checked run, whose flags are read.
+enum class TRun { First, Checked };
+
 // Each line is one extended operation; only the quotient is rounded, to the double it is held as.
+// A zero head has no logarithm: its power is 0, and the division by it raises the fault. The first
+// run leaves that test out, as no other duty needs it: a zero head gives a NaN power there, so a
+// NaN specific speed, and the checked run that follows takes the test. (Left in, the test's branch
+// at the head of the x87 sequence cost about 3 % of a rating back to back.)
+template <TRun kRun>
 [[gnu::always_inline]] inline double SpecificSpeedOf(double flow, double head, double speed) {
-  const Extended p = rtl::Power(head, 0.75L);
+  const Extended p = kRun == TRun::Checked ? rtl::Power(head, 0.75L) : rtl::PowerOfNonzero(head, 0.75L);
   const Extended q = flow / 3600.0L;
   const Extended r = rtl::Sqrt(q);
   const Extended m = 3.65L * speed;
@@ -42,10 +51,12 @@ namespace {
 // The rating, written into rating. Both curves are read whether or not their argument lies on
 // them, and the efficiency is computed either way: nothing that waits for the specific speed
 // branches on it, but for a check that is as good as never failed.
-template <TOffCurve kOffCurve>
+template <TRun kRun>
 [[gnu::always_inline]] inline void Rate(TPumpRating& rating, double flow, double head, double speed) {
+  // The checked run reads the curves without a fault at an argument off them.
+  constexpr TOffCurve kOffCurve = kRun == TRun::Checked ? TOffCurve::FaultFree : TOffCurve::Fast;
   const double estimate = EstimatedSpecificSpeed(flow, head, speed);
-  const double ns = SpecificSpeedOf(flow, head, speed);
+  const double ns = SpecificSpeedOf<kRun>(flow, head, speed);
   const TCurveReading base = ReadCurve<kOffCurve>(kFlowEfficiencyForm, flow);
   const TCurveReading correction = ReadCurveNear<kOffCurve>(kSpeedCorrectionForm, ns, estimate);
   rating.SpecificSpeed = ns;
@@ -59,7 +70,7 @@ template <TOffCurve kOffCurve>
 // The rating with its flags checked: no flag but the specific speed's.
 TPumpRating CheckedRating(double flow, double head, double speed) {
   TPumpRating rating;
-  Rate<TOffCurve::FaultFree>(rating, flow, head, speed);
+  Rate<TRun::Checked>(rating, flow, head, speed);
   return rating;
 }
 
@@ -68,17 +79,19 @@ TPumpRating CheckedRating(double flow, double head, double speed) {
 // The fault flags are read only when a result is not finite. A fault always leaves a NaN (invalid
 // operation) or an infinity (division by zero, overflow) behind, and every step's result flows
 // into the specific speed or a curve value: so finite results mean no step faulted, and the
-// costly clearing and reading of the flags is skipped. Otherwise the same steps run again with
-// the flags checked, which raises the fault, or returns the same result when there was none (an
-// infinite or NaN duty).
+// costly clearing and reading of the flags is skipped. Otherwise the steps run again with the
+// flags checked (and a zero head's test, see SpecificSpeedOf), which raises the fault, or returns
+// the same result when there was none (an infinite or NaN duty).
 double CalcSpecificSpeed(const TPumpDuty& Duty) {
   double ns;
   {
     const rtl::TExtendedMode mode;  // the duty is read after the switch, so all of it runs inside
-    ns = SpecificSpeedOf(Duty.Flow, Duty.Head, Duty.Speed);
+    ns = SpecificSpeedOf<TRun::First>(Duty.Flow, Duty.Head, Duty.Speed);
     rtl::FpuBarrier(ns);
   }
-  if (!std::isfinite(ns)) [[unlikely]] ns = rtl::FpuChecked(SpecificSpeedOf, Duty.Flow, Duty.Head, Duty.Speed);
+  if (!std::isfinite(ns)) [[unlikely]] {
+    ns = rtl::FpuChecked(SpecificSpeedOf<TRun::Checked>, Duty.Flow, Duty.Head, Duty.Speed);
+  }
   return ns;
 }
 
@@ -86,7 +99,7 @@ TPumpRating RatePump(const TPumpDuty& Duty) {
   TPumpRating rating;
   {
     const rtl::TExtendedMode mode;
-    Rate<TOffCurve::Fast>(rating, Duty.Flow, Duty.Head, Duty.Speed);
+    Rate<TRun::First>(rating, Duty.Flow, Duty.Head, Duty.Speed);
     rtl::FpuBarrier(rating);
   }
   // Only the specific speed's steps can fault: on the curves no step faults, and a reading off a

@@ -128,9 +128,12 @@ TEST(ErrorMessages, EachFaultCarriesItsText) {
   EXPECT_STREQ(rtl::EOverflow().what(), "Floating point overflow");
 }
 
-TEST(Power, ZeroBaseOfEitherSignGivesZero) {
+// The rating's first run takes the power without the zero test and relies on the NaN.
+TEST(Power, ZeroBaseOfEitherSignGivesZeroAndNoPowerOfNonzero) {
   EXPECT_EQ(rtl::Power(0.0L, 0.75L), 0.0L);
   EXPECT_EQ(rtl::Power(-0.0L, 0.75L), 0.0L);
+  EXPECT_TRUE(std::isnan(rtl::PowerOfNonzero(0.0L, 0.75L)));
+  EXPECT_TRUE(std::isnan(rtl::PowerOfNonzero(-0.0L, 0.75L)));
 }
 
 // The x87 sequence against glibc's powl, which is accurate to within an ulp. Rounding

@@ -49,11 +49,16 @@ inline Extended Exp(Extended x) noexcept {
   return result;
 }
 
+// base^exponent for a positive exponent and a base that is not zero: Exp(exponent · Ln(base)).
+// A negative base makes Ln an invalid operation. A zero base gives a NaN (Ln gives −∞, and Exp
+// of −∞ forms ∞ − ∞), where its power is 0.
+inline Extended PowerOfNonzero(Extended base, Extended exponent) noexcept { return Exp(exponent * Ln(base)); }
+
 // base^exponent for a positive exponent: 0 for a zero base (either sign), otherwise
-// Exp(exponent · Ln(base)). A negative base makes Ln an invalid operation.
+// PowerOfNonzero.
 inline Extended Power(Extended base, Extended exponent) noexcept {
   if (base == 0) return 0;
-  return Exp(exponent * Ln(base));
+  return PowerOfNonzero(base, exponent);
 }
 
 }  // namespace rtl
