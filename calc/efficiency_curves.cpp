@@ -83,15 +83,32 @@ constexpr TSegmentForm FormOf(const TCurveSegment& s) {
 // The next double above a finite x ≥ 0.
 constexpr double NextAbove(double x) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) + 1); }
 
+// The start of a bucket: the least double in it.
+constexpr double BucketStart(std::size_t bucket) {
+  return std::bit_cast<double>((kFirstBucket + bucket) << kBucketShift);
+}
+
 template <std::size_t N>
 constexpr TCurveForm<N> FormOf(const TCurveSegment (&curve)[N]) {
   static_assert(N >= 2);
-  TCurveForm<N> form{curve[0].ClosedBelow ? curve[0].Lo : NextAbove(curve[0].Lo), curve[N - 1].Hi, {}, {}, {}, {}};
+  TCurveForm<N> form{curve[0].ClosedBelow ? curve[0].Lo : NextAbove(curve[0].Lo), curve[N - 1].Hi, {}, {}, {}, {}, {}};
   for (std::size_t i = 0; i < N; ++i) {
-    if (i + 1 < N) form.Bounds[i] = curve[i].Hi;
+    form.Bounds[i] = i + 1 < N ? curve[i].Hi : std::numeric_limits<double>::infinity();
     form.Below[i] = i == 0 ? -std::numeric_limits<double>::infinity() : curve[i - 1].Hi;
     form.Above[i] = i + 1 == N ? std::numeric_limits<double>::infinity() : curve[i].Hi;
     form.Segments[i] = FormOf(curve[i]);
+  }
+  if (!(form.Bounds[0] >= BucketStart(0) && form.Bounds[N - 2] < BucketStart(kBuckets))) {
+    throw "a curve's bounds must lie in the buckets, from 1 up to 65536";
+  }
+  for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {
+    std::size_t below = 0, inside = 0;
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+      below += form.Bounds[i] < BucketStart(bucket);
+      inside += form.Bounds[i] >= BucketStart(bucket) && form.Bounds[i] < BucketStart(bucket + 1);
+    }
+    if (inside > 1) throw "two bounds of a curve share a bucket";
+    form.BoundsBelow[bucket] = static_cast<std::uint8_t>(below);
   }
   return form;
 }

@@ -3,7 +3,10 @@
 // correction by specific speed that is subtracted from it.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "platform/runtime/double_ops.h"
@@ -65,17 +68,30 @@ struct TSegmentForm {
   bool Arc;
 };
 
-// A curve in that form. The segment holding x is the count of the upper bounds below x, of all
-// segments but the last; Below and Above give, for each count, the arguments that have it.
+// Finding a segment. An argument's bucket is the top 14 bits of its double: the sign, the
+// exponent and the two leading fraction bits, a quarter of an octave. Every curve's bounds lie
+// between 1 and 65536, in the 64 buckets from the one of 1.0 up, and no two bounds share a bucket
+// (both are checked as the forms are made); so the segment that holds x is the number of bounds
+// below its bucket, plus one when x is above the bound inside it. An argument below 1 counts from
+// the first bucket and one above 65536 from the last: a shift, two clamps, a table entry and one
+// comparison, whatever the number of segments.
+inline constexpr int kBucketShift = 50;
+inline constexpr std::uint64_t kFirstBucket = 0x3FF0'0000'0000'0000 >> kBucketShift;  // that of 1.0
+inline constexpr std::size_t kBuckets = 64;
+
+// The bucket of x, counted from the first; a negative x (its sign bit set) is in the last.
+[[gnu::always_inline]] constexpr std::size_t BucketOf(double x) noexcept {
+  const std::uint64_t bucket = std::bit_cast<std::uint64_t>(x) >> kBucketShift;
+  return std::clamp(bucket, kFirstBucket, kFirstBucket + kBuckets - 1) - kFirstBucket;
+}
+
+// A curve in that form. Below and Above give, for each segment, the arguments it holds.
 template <std::size_t N>
 struct TCurveForm {
-  // The bounds are counted in pairs, and a NaN counts every one: with an odd number of segments
-  // they fill whole pairs, so every count names a segment. (A filler bound would count for a NaN
-  // and name a segment past the last.)
-  static_assert(N % 2 == 1, "a curve form needs an odd number of segments");
   double Least;     // the least argument on the curve (above an open lower end: the next double)
   double Greatest;  // the greatest
-  alignas(16) double Bounds[N - 1];  // upper bounds of segments 1 … N−1
+  double Bounds[N];                 // upper bounds of segments 1 … N−1, then +∞
+  std::uint8_t BoundsBelow[kBuckets];  // for each bucket, the number of bounds below its start
   double Below[N];  // −∞, then the upper bound of the segment before
   double Above[N];  // the segment's upper bound, +∞ for the last
   TSegmentForm Segments[N];
@@ -107,12 +123,13 @@ struct TCurveReading {
   return static_cast<double>(segment.A + mf);
 }
 
-// The number of bounds below x: the index of the segment that holds x, or of the nearer end's
-// segment when x is off the curve (NaN: the last). Counted without a branch (rtl::CountBelow); a
-// binary search, even one without branches, was slower, its comparisons waiting one for another.
+// The index of the segment that holds x; off the curve, that of the nearer end, but for a
+// negative x or NaN: the last. Found without a branch; counting the bounds below x, even two at a
+// time in SSE, took three times the instructions.
 template <std::size_t N>
 [[gnu::always_inline]] inline int SegmentIndex(const TCurveForm<N>& curve, double x) noexcept {
-  return rtl::CountBelow(curve.Bounds, x);
+  const int below = curve.BoundsBelow[BucketOf(x)];
+  return below + (x > curve.Bounds[below]);
 }
 
 // How a curve is read at an argument off it. Fast: as it is, where a step may raise a fault flag

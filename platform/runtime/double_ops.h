@@ -5,26 +5,7 @@
 
 #include <emmintrin.h>
 
-#include <cstddef>
-#include <utility>
-
 namespace rtl {
-
-// How many of the values are below x (all of them when x is a NaN). The values are compared two
-// at a time and the comparisons added up, without a branch; every comparison is independent of
-// the others, so a short table is counted in a few cycles. The table must be 16-byte aligned.
-template <std::size_t N>
-  requires(N % 2 == 0)
-[[gnu::always_inline]] inline int CountBelow(const double (&values)[N], double x) noexcept {
-  const __m128d both = _mm_set1_pd(x);
-  // −1 in a 64-bit lane for each value below x. "Not x ≤ value" rather than "value < x": it is
-  // the same but for a NaN, and it takes the value straight from memory into the comparison,
-  // where the other way round loads each pair into a register first.
-  const __m128i below = [&]<std::size_t... I>(std::index_sequence<I...>) {
-    return (_mm_castpd_si128(_mm_cmpnle_pd(both, _mm_load_pd(&values[2 * I]))) + ...);
-  }(std::make_index_sequence<N / 2>());
-  return -(_mm_cvtsi128_si32(below) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(below, below)));
-}
 
 // x moved into [least, greatest]; a NaN gives least.
 [[gnu::always_inline]] inline double Clamp(double x, double least, double greatest) noexcept {
