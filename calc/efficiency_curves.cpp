@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "calc/efficiency_curves.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -80,32 +82,38 @@ constexpr TSegmentForm FormOf(const TCurveSegment& s) {
   return {0, 0, 0, 0, 0, 0, false};
 }
 
-// The next double above a finite x ≥ 0.
+// The doubles next to a finite x ≥ 0.
 constexpr double NextAbove(double x) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) + 1); }
+constexpr double NextBelow(double x) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) - 1); }
 
-// The start of a bucket: the least double in it.
+// The least double of a bucket, but for the first: the first holds everything below the second.
 constexpr double BucketStart(std::size_t bucket) {
+  if (bucket == 0) return -std::numeric_limits<double>::infinity();
   return std::bit_cast<double>((kFirstBucket + bucket) << kBucketShift);
 }
 
 template <std::size_t N>
 constexpr TCurveForm<N> FormOf(const TCurveSegment (&curve)[N]) {
   static_assert(N >= 2);
-  TCurveForm<N> form{curve[0].ClosedBelow ? curve[0].Lo : NextAbove(curve[0].Lo), curve[N - 1].Hi, {}, {}, {}, {}, {}};
-  for (std::size_t i = 0; i < N; ++i) {
-    form.Bounds[i] = i + 1 < N ? curve[i].Hi : std::numeric_limits<double>::infinity();
-    form.Below[i] = i == 0 ? -std::numeric_limits<double>::infinity() : curve[i - 1].Hi;
-    form.Above[i] = i + 1 == N ? std::numeric_limits<double>::infinity() : curve[i].Hi;
-    form.Segments[i] = FormOf(curve[i]);
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const double below_curve = curve[0].ClosedBelow ? NextBelow(curve[0].Lo) : curve[0].Lo;
+  TCurveForm<N> form{NextAbove(below_curve), curve[N - 1].Hi, {}, {}, {}};
+  form.Ends[0] = -kInfinity;
+  form.Ends[1] = below_curve;
+  for (std::size_t i = 0; i < N; ++i) form.Ends[i + 2] = curve[i].Hi;
+  form.Ends[N + 2] = kInfinity;
+  for (std::size_t place = 0; place < N + 2; ++place) {
+    form.Segments[place] = FormOf(curve[std::clamp<std::size_t>(place, 1, N) - 1]);
   }
-  if (!(form.Bounds[0] >= BucketStart(0) && form.Bounds[N - 2] < BucketStart(kBuckets))) {
-    throw "a curve's bounds must lie in the buckets, from 1 up to 65536";
-  }
+  // The bucket of a bound is where its bits put it only for a bound ≥ 0.
+  if (!(below_curve >= 0)) throw "a curve's bounds must not be negative";
   for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {
+    const double start = BucketStart(bucket);
+    const double end = bucket + 1 < kBuckets ? BucketStart(bucket + 1) : kInfinity;
     std::size_t below = 0, inside = 0;
-    for (std::size_t i = 0; i + 1 < N; ++i) {
-      below += form.Bounds[i] < BucketStart(bucket);
-      inside += form.Bounds[i] >= BucketStart(bucket) && form.Bounds[i] < BucketStart(bucket + 1);
+    for (std::size_t i = 1; i <= N + 1; ++i) {
+      below += form.Ends[i] < start;
+      inside += form.Ends[i] >= start && form.Ends[i] < end;
     }
     if (inside > 1) throw "two bounds of a curve share a bucket";
     form.BoundsBelow[bucket] = static_cast<std::uint8_t>(below);

@@ -68,40 +68,46 @@ struct TSegmentForm {
   bool Arc;
 };
 
-// Finding a segment. An argument's bucket is the top 14 bits of its double: the sign, the
-// exponent and the two leading fraction bits, a quarter of an octave. Every curve's bounds lie
-// between 1 and 65536, in the 64 buckets from the one of 1.0 up, and no two bounds share a bucket
-// (both are checked as the forms are made); so the segment that holds x is the number of bounds
-// below its bucket, plus one when x is above the bound inside it. An argument below 1 counts from
-// the first bucket and one above 65536 from the last: a shift, two clamps, a table entry and one
-// comparison, whatever the number of segments.
+// Where an argument lies on a curve of N segments is its place: 0 below the curve, 1 … N in
+// segment 1 … N, N + 1 above it. One lookup gives both the segment to evaluate and whether the
+// argument is on the curve at all.
+//
+// Finding the place. An argument's bucket is the top 14 bits of its double: the sign, the exponent
+// and the two leading fraction bits, a quarter of an octave. There are 64 buckets, from the one of
+// 1.0 up: an argument below 1.25 falls in the first, and one from 57344 up, or negative, or a NaN,
+// in the last. No two bounds between places share a bucket (checked as the forms are made), so the
+// place of x is the number of bounds below its bucket, plus one when x is above the bound inside
+// it: a shift, two clamps, a table entry and one comparison, whatever the number of segments.
 inline constexpr int kBucketShift = 50;
 inline constexpr std::uint64_t kFirstBucket = 0x3FF0'0000'0000'0000 >> kBucketShift;  // that of 1.0
 inline constexpr std::size_t kBuckets = 64;
 
-// The bucket of x, counted from the first; a negative x (its sign bit set) is in the last.
+// The bucket of x, counted from the first.
 [[gnu::always_inline]] constexpr std::size_t BucketOf(double x) noexcept {
   const std::uint64_t bucket = std::bit_cast<std::uint64_t>(x) >> kBucketShift;
   return std::clamp(bucket, kFirstBucket, kFirstBucket + kBuckets - 1) - kFirstBucket;
 }
 
-// A curve in that form. Below and Above give, for each segment, the arguments it holds.
+// A curve in that form.
 template <std::size_t N>
 struct TCurveForm {
   double Least;     // the least argument on the curve (above an open lower end: the next double)
   double Greatest;  // the greatest
-  double Bounds[N];                 // upper bounds of segments 1 … N−1, then +∞
+  // Place k holds the arguments above Ends[k] up to Ends[k + 1]: −∞; the greatest argument below
+  // the curve (an open lower end, or the double below a closed one); each segment's upper bound;
+  // +∞. The bounds between places are the N + 1 finite ones.
+  double Ends[N + 3];
   std::uint8_t BoundsBelow[kBuckets];  // for each bucket, the number of bounds below its start
-  double Below[N];  // −∞, then the upper bound of the segment before
-  double Above[N];  // the segment's upper bound, +∞ for the last
-  TSegmentForm Segments[N];
+  TSegmentForm Segments[N + 2];        // each place's segment: below and above, the end's own
+
+  static constexpr bool OnCurve(std::size_t place) noexcept { return place - 1 < N; }
 };
 
 extern const TCurveForm<19> kFlowEfficiencyForm;
 extern const TCurveForm<9> kSpeedCorrectionForm;
 
-// A curve's value at x, and whether x lies on the curve at all. Off the curve the value is the
-// curve's value at its nearer end and means nothing.
+// A curve's value at x, and whether x lies on the curve at all. Off the curve the value means
+// nothing.
 struct TCurveReading {
   double Value;
   bool OnCurve;
@@ -123,13 +129,12 @@ struct TCurveReading {
   return static_cast<double>(segment.A + mf);
 }
 
-// The index of the segment that holds x; off the curve, that of the nearer end, but for a
-// negative x or NaN: the last. Found without a branch; counting the bounds below x, even two at a
-// time in SSE, took three times the instructions.
+// The place of x. Found without a branch; counting the bounds below x, even two at a time in SSE,
+// took three times the instructions.
 template <std::size_t N>
-[[gnu::always_inline]] inline int SegmentIndex(const TCurveForm<N>& curve, double x) noexcept {
-  const int below = curve.BoundsBelow[BucketOf(x)];
-  return below + (x > curve.Bounds[below]);
+[[gnu::always_inline]] inline std::size_t PlaceOf(const TCurveForm<N>& curve, double x) noexcept {
+  const std::size_t below = curve.BoundsBelow[BucketOf(x)];
+  return below + (x > curve.Ends[below + 1]);
 }
 
 // How a curve is read at an argument off it. Fast: as it is, where a step may raise a fault flag
@@ -140,36 +145,28 @@ template <std::size_t N>
 // every reading of the specific speed by two round trips between the SSE and the x87 registers.
 enum class TOffCurve { Fast, FaultFree };
 
-// Where the curve is evaluated for an argument x.
-template <TOffCurve kOffCurve, std::size_t N>
-[[gnu::always_inline]] inline double EvaluatedAt(const TCurveForm<N>& curve, double x) noexcept {
-  if constexpr (kOffCurve == TOffCurve::FaultFree) return rtl::Clamp(x, curve.Least, curve.Greatest);
-  return x;
-}
-
-template <std::size_t N>
-[[gnu::always_inline]] inline bool OnCurve(const TCurveForm<N>& curve, double x) noexcept {
-  return (x >= curve.Least) & (x <= curve.Greatest);
-}
-
 template <TOffCurve kOffCurve, std::size_t N>
 [[gnu::always_inline]] inline TCurveReading ReadCurve(const TCurveForm<N>& curve, double x) noexcept {
-  const double at = EvaluatedAt<kOffCurve>(curve, x);
-  return {ValueOn(curve.Segments[SegmentIndex(curve, at)], at), OnCurve(curve, x)};
+  const std::size_t place = PlaceOf(curve, x);
+  if constexpr (kOffCurve == TOffCurve::FaultFree) {
+    const double at = rtl::Clamp(x, curve.Least, curve.Greatest);
+    return {ValueOn(curve.Segments[PlaceOf(curve, at)], at), curve.OnCurve(place)};
+  }
+  return {ValueOn(curve.Segments[place], x), curve.OnCurve(place)};
 }
 
-// The curve at x, its segment found from near, a value close to x that is known earlier (an
+// The curve at x, its place found from near, a value close to x that is known earlier (an
 // estimate of x computed another way). The segment's constants can then be loaded, and the arc
 // or line chosen, while x is still being computed, as they would be for a segment known in
-// advance. Only when near and x lie in different segments, which takes x within a hair of a
-// bound, is the segment counted again from x: a branch as good as never taken, so predicted right.
+// advance. Only when near and x lie in different places, which takes x within a hair of a bound,
+// is the place found again from x: a branch as good as never taken, so predicted right.
 template <TOffCurve kOffCurve, std::size_t N>
 [[gnu::always_inline]] inline TCurveReading ReadCurveNear(const TCurveForm<N>& curve, double x,
                                                           double near) noexcept {
-  const double at = EvaluatedAt<kOffCurve>(curve, x);
-  int index = SegmentIndex(curve, near);
-  if (!(at > curve.Below[index] && at <= curve.Above[index])) [[unlikely]] index = SegmentIndex(curve, at);
-  return {ValueOn(curve.Segments[index], at), OnCurve(curve, x)};
+  if constexpr (kOffCurve == TOffCurve::FaultFree) return ReadCurve<kOffCurve>(curve, x);
+  std::size_t place = PlaceOf(curve, near);
+  if (!(x > curve.Ends[place] && x <= curve.Ends[place + 1])) [[unlikely]] place = PlaceOf(curve, x);
+  return {ValueOn(curve.Segments[place], x), curve.OnCurve(place)};
 }
 
 // The efficiency in % at Flow (m³/h); none off the curve.

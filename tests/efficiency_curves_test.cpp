@@ -249,7 +249,7 @@ const TCurveUnderTest kCurves[] = {
      ReadNear<TOffCurve::FaultFree, kSpeedCorrectionForm>}};
 
 // The one formula for every shape gives each segment's own steps to the last bit, and the segment
-// is found from its bucket as the search in table order finds it: on every segment, at its bounds
+// is found from its place as the search in table order finds it: on every segment, at its bounds
 // and just beyond them. Mismatches are counted per segment, with the first one shown.
 TEST(EfficiencyCurves, OneFormulaGivesEachShapesOwnStepsToTheBit) {
   for (const TCurveUnderTest& curve : kCurves) {
@@ -293,29 +293,35 @@ TEST(EfficiencyCurves, NoArgumentRaisesAFault) {
   }
 }
 
-// A segment's index from its bucket is the number of bounds below x: at the start of every bucket
+// The place found from the bucket is the number of bounds between places below x: 0 below the
+// curve, k in segment k, one more than the segments above it. Checked at the start of every bucket
 // and either side of it (a bound on a bucket's start, as 5 and 80 are, is counted by the
 // comparison alone), at every bound and either side of it, and beyond the buckets at both ends.
-// A negative x or a NaN names the last segment, whose value a reading off the curve never uses.
-TEST(EfficiencyCurves, SegmentIndexFromTheBucketCountsTheBoundsBelow) {
+// A negative x or a NaN is placed above the curve.
+TEST(EfficiencyCurves, PlaceFromTheBucketCountsTheBoundsBelow) {
   auto check = [](const auto& form, std::span<const TCurveSegment> curve, const char* name) {
+    // The bounds between places: the greatest argument below the curve, the segments' upper bounds.
+    std::vector<double> bounds = {curve.front().ClosedBelow ? std::nextafter(curve.front().Lo, -HUGE_VAL)
+                                                            : curve.front().Lo};
+    for (const TCurveSegment& segment : curve) bounds.push_back(segment.Hi);
     std::vector<double> xs = {0.0, 4.9406564584124654e-324, 0.5, 1e6, DBL_MAX, HUGE_VAL};
     for (std::size_t bucket = 0; bucket <= kBuckets; ++bucket) {
       xs.push_back(std::ldexp(1.0 + static_cast<double>(bucket % 4) / 4, static_cast<int>(bucket / 4)));
     }
-    for (const TCurveSegment& segment : curve) xs.push_back(segment.Hi);
+    xs.insert(xs.end(), bounds.begin(), bounds.end());
     for (std::size_t i = 0, n = xs.size(); i < n; ++i) {
       xs.push_back(std::nextafter(xs[i], 0.0));
       xs.push_back(std::nextafter(xs[i], HUGE_VAL));
     }
     for (const double x : xs) {
-      int below = 0;
-      for (std::size_t i = 0; i + 1 < curve.size(); ++i) below += curve[i].Hi < x;
-      EXPECT_EQ(SegmentIndex(form, x), below) << name << " at " << Exactly(x);
+      std::size_t below = 0;
+      for (const double bound : bounds) below += bound < x;
+      EXPECT_EQ(PlaceOf(form, x), below) << name << " at " << Exactly(x);
+      EXPECT_EQ(form.OnCurve(below), AsWritten(curve, x).has_value()) << name << " at " << Exactly(x);
     }
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (const double x : {-0.0, -4.9406564584124654e-324, -1.0, -100.0, -HUGE_VAL, nan, -nan}) {
-      EXPECT_EQ(SegmentIndex(form, x), static_cast<int>(curve.size() - 1)) << name << " at " << Exactly(x);
+      EXPECT_EQ(PlaceOf(form, x), curve.size() + 1) << name << " at " << Exactly(x);
     }
   };
   check(kFlowEfficiencyForm, kFlowEfficiencyCurve, "flow");
