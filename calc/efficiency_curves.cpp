@@ -97,7 +97,7 @@ constexpr TCurveForm<N> FormOf(const TCurveSegment (&curve)[N]) {
   static_assert(N >= 2);
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
   const double below_curve = curve[0].ClosedBelow ? NextBelow(curve[0].Lo) : curve[0].Lo;
-  TCurveForm<N> form{NextAbove(below_curve), curve[N - 1].Hi, {}, {}, {}};
+  TCurveForm<N> form{NextAbove(below_curve), {}, {}, {}};
   form.Ends[0] = -kInfinity;
   form.Ends[1] = below_curve;
   for (std::size_t i = 0; i < N; ++i) form.Ends[i + 2] = curve[i].Hi;

@@ -91,11 +91,11 @@ inline constexpr std::size_t kBuckets = 64;
 // A curve in that form.
 template <std::size_t N>
 struct TCurveForm {
-  double Least;     // the least argument on the curve (above an open lower end: the next double)
-  double Greatest;  // the greatest
+  double Least;  // the least argument on the curve (above an open lower end: the next double)
   // Place k holds the arguments above Ends[k] up to Ends[k + 1]: −∞; the greatest argument below
-  // the curve (an open lower end, or the double below a closed one); each segment's upper bound;
-  // +∞. The bounds between places are the N + 1 finite ones.
+  // the curve (an open lower end, or the double below a closed one); each segment's upper bound,
+  // the last one the greatest argument on the curve; +∞. The bounds between places are the N + 1
+  // finite ones.
   double Ends[N + 3];
   std::uint8_t BoundsBelow[kBuckets];  // for each bucket, the number of bounds below its start
   TSegmentForm Segments[N + 2];        // each place's segment: below and above, the end's own
@@ -149,7 +149,7 @@ template <TOffCurve kOffCurve, std::size_t N>
 [[gnu::always_inline]] inline TCurveReading ReadCurve(const TCurveForm<N>& curve, double x) noexcept {
   const std::size_t place = PlaceOf(curve, x);
   if constexpr (kOffCurve == TOffCurve::FaultFree) {
-    const double at = rtl::Clamp(x, curve.Least, curve.Greatest);
+    const double at = rtl::Clamp(x, curve.Least, curve.Ends[N + 1]);
     return {ValueOn(curve.Segments[PlaceOf(curve, at)], at), curve.OnCurve(place)};
   }
   return {ValueOn(curve.Segments[place], x), curve.OnCurve(place)};
@@ -163,10 +163,13 @@ template <TOffCurve kOffCurve, std::size_t N>
 template <TOffCurve kOffCurve, std::size_t N>
 [[gnu::always_inline]] inline TCurveReading ReadCurveNear(const TCurveForm<N>& curve, double x,
                                                           double near) noexcept {
-  if constexpr (kOffCurve == TOffCurve::FaultFree) return ReadCurve<kOffCurve>(curve, x);
-  std::size_t place = PlaceOf(curve, near);
-  if (!(x > curve.Ends[place] && x <= curve.Ends[place + 1])) [[unlikely]] place = PlaceOf(curve, x);
-  return {ValueOn(curve.Segments[place], x), curve.OnCurve(place)};
+  if constexpr (kOffCurve == TOffCurve::FaultFree) {
+    return ReadCurve<kOffCurve>(curve, x);
+  } else {
+    std::size_t place = PlaceOf(curve, near);
+    if (!(x > curve.Ends[place] && x <= curve.Ends[place + 1])) [[unlikely]] place = PlaceOf(curve, x);
+    return {ValueOn(curve.Segments[place], x), curve.OnCurve(place)};
+  }
 }
 
 // The efficiency in % at Flow (m³/h); none off the curve.
