@@ -7,17 +7,19 @@
 
 namespace {
 
-double ReadNumber(std::string_view text) { return rtl::HoldAsDouble(rtl::StrToFloat(text)); }
+double ReadDutyNumber(std::string_view text, rtl::TDecimalSeparator separator) {
+  return rtl::HoldAsDouble(rtl::StrToFloat(text, separator));
+}
 
 }  // namespace
 
-TRatingTexts Calculate(std::string_view FlowText, std::string_view HeadText, std::string_view SpeedText) {
+TRatingTexts Calculate(std::string_view FlowText, std::string_view HeadText, std::string_view SpeedText,
+                       rtl::TDecimalSeparator separator) {
   TPumpDuty duty;
-  duty.Flow = ReadNumber(FlowText);
-  duty.Head = ReadNumber(HeadText);
-  duty.Speed = ReadNumber(SpeedText);
+  duty.Flow = ReadDutyNumber(FlowText, separator);
+  duty.Head = ReadDutyNumber(HeadText, separator);
+  duty.Speed = ReadDutyNumber(SpeedText, separator);
   const TPumpRating rating = RatePump(duty);
-  const rtl::TDecimalSeparator separator = rtl::DecimalSeparator();
   // Each text is written into a buffer and its string built from it once, in the returned
   // object itself: no string is assigned to or moved from.
   char specific_speed[rtl::kFloatTextCapacity];
@@ -26,4 +28,8 @@ TRatingTexts Calculate(std::string_view FlowText, std::string_view HeadText, std
   char efficiency[rtl::kFloatTextCapacity];
   const std::size_t efficiency_length = rtl::FloatToText(efficiency, *rating.Efficiency, separator);
   return {std::string(specific_speed, specific_speed_length), std::string(efficiency, efficiency_length)};
+}
+
+TRatingTexts Calculate(std::string_view FlowText, std::string_view HeadText, std::string_view SpeedText) {
+  return Calculate(FlowText, HeadText, SpeedText, rtl::DecimalSeparator());
 }

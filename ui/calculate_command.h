@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/float_text.h"
+
 // What Edit5 shows when the rating has no efficiency (flow or specific speed off its curve).
 inline constexpr std::string_view kOutOfRangeText = "超出范围";
 
@@ -16,8 +18,11 @@ struct TRatingTexts {
   std::string Efficiency;
 };
 
-// Reads the flow, head and speed texts in that order with the current decimal separator, each
+// Reads the flow, head and speed texts in that order with the given decimal separator, each
 // held as a double, rates the duty and writes both results in the 15-digit general format.
 // Raises EConvertError for the first text that is not a number, EOverflow for a value beyond the
 // double range, and the rating's arithmetic errors; on an error there is no result to write.
+TRatingTexts Calculate(std::string_view FlowText, std::string_view HeadText, std::string_view SpeedText,
+                       rtl::TDecimalSeparator Separator);
+// The same with the current decimal separator, read once for the whole command.
 TRatingTexts Calculate(std::string_view FlowText, std::string_view HeadText, std::string_view SpeedText);

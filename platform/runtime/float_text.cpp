@@ -385,11 +385,13 @@ bool TryTextToFloatDigitByDigit(std::string_view text, Extended& value, TDecimal
   return true;
 }
 
-Extended StrToFloat(std::string_view text) {
-  const Extended read = ReadNumber<TIntegerDigits>(text, g_separator);
+Extended StrToFloat(std::string_view text, TDecimalSeparator separator) {
+  const Extended read = ReadNumber<TIntegerDigits>(text, separator);
   if (IsNaN(read)) [[unlikely]] RaiseNotANumber(text);
   return read;
 }
+
+Extended StrToFloat(std::string_view text) { return StrToFloat(text, g_separator); }
 
 std::size_t FloatToText(char* buffer, Extended value, TDecimalSeparator separator) noexcept {
   const TExtendedMode mode;

@@ -74,8 +74,9 @@ bool TryTextToFloat(std::string_view text, Extended& value, TDecimalSeparator se
 // check TryTextToFloat against.
 bool TryTextToFloatDigitByDigit(std::string_view text, Extended& value, TDecimalSeparator separator) noexcept;
 
-// As TryTextToFloat with the current separator; a text that is not a number raises
-// EConvertError "'<text>' is not a valid floating point value".
+// As TryTextToFloat; a text that is not a number raises EConvertError
+// "'<text>' is not a valid floating point value". The first form uses the current separator.
+Extended StrToFloat(std::string_view text, TDecimalSeparator separator);
 Extended StrToFloat(std::string_view text);
 
 // The general format with 15 significant digits: fixed-point for decimal exponents −3 … 15,
