@@ -22,6 +22,7 @@ TApplication::TApplication(int& argc, char** argv) {
   native::TApplicationEvents events;
   events.QueryEndSession = [this](bool interaction) { return QueryEndSession(interaction); };
   events.EndSessionCancelled = [this] { EndSessionCancelled(); };
+  events.SessionEnding = [this] { SessionEnding(); };
   events.SettingChange = [this] { SettingChanged(); };
   events.UnhandledError = [this](std::exception_ptr error) { HandleException(error); };
   native_ = native::CreateApplication(argc, argv, std::move(events));
@@ -80,13 +81,43 @@ void TApplication::HandleException(std::exception_ptr Error) noexcept {
   }
 }
 
+bool TSessionEndAgreement::Query(bool InteractionAllowed, const std::function<bool(bool MayAsk)>& Ask) {
+  switch (state_) {
+    case TState::Agreed:
+    case TState::Asking: return true;
+    case TState::Refused: return false;
+    case TState::Open: break;
+  }
+  state_ = TState::Asking;
+  bool agreed = false;
+  try {
+    agreed = Ask(InteractionAllowed);
+  } catch (...) {
+    state_ = TState::Open;
+    throw;
+  }
+  state_ = agreed ? TState::Agreed : TState::Refused;
+  return agreed;
+}
+
 bool TApplication::QueryEndSession(bool InteractionAllowed) {
   if (main_form_ == nullptr) return true;
-  return main_form_->ConfirmClose(InteractionAllowed);
+  return session_end_.Query(InteractionAllowed, [this](bool MayAsk) {
+    // The question the session end waits on is shown where the system tells why it waits.
+    TDialogWatch watch([this](std::string_view Text) { native_->SetSessionEndReason(Text); });
+    return main_form_->ConfirmClose(MayAsk);
+  });
 }
 
 void TApplication::EndSessionCancelled() {
+  session_end_.Cancelled();
   if (main_form_ != nullptr) main_form_->ForgetCloseAgreement();
+}
+
+void TApplication::SessionEnding() {
+  if (main_form_ == nullptr) return;
+  main_form_->ConfirmClose(false);
+  if (main_form_->Visible()) main_form_->Close();
 }
 
 void TApplication::SettingChanged() {

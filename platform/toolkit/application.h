@@ -20,6 +20,25 @@ namespace native {
 class TNativeApplication;
 }  // namespace native
 
+// The program's answer to the session ending. The system may ask each of the program's windows,
+// in any order, one after another or while the question is still up; the program asks the user
+// once per session end, and that answer stands for every window asked until the session end is
+// over. A session end that did not happen (Cancelled) makes the next one ask again.
+class TSessionEndAgreement {
+ public:
+  // Whether the session may end. Ask asks the question and returns the answer; with MayAsk false
+  // (a session end that allows no question) it must take the end as agreed. A window asked while
+  // the question is up agrees: the session ends only if every window agrees, so the question's
+  // answer decides for the program.
+  bool Query(bool InteractionAllowed, const std::function<bool(bool MayAsk)>& Ask);
+  void Cancelled() noexcept { state_ = TState::Open; }
+  bool Agreed() const noexcept { return state_ == TState::Agreed; }
+
+ private:
+  enum class TState { Open, Asking, Agreed, Refused };
+  TState state_ = TState::Open;
+};
+
 class TApplication : public TObject {
  public:
   // One at a time; argc and argv must outlive it. The application's icon is the program's own
@@ -57,11 +76,15 @@ class TApplication : public TObject {
   void HandleException(std::exception_ptr Error) noexcept;
 
   // The session is about to end (log-off or shutdown). Asks the main form's close query when the
-  // session allows interaction. Returns false when the answer refuses, and the session end must be
-  // cancelled; on true the main form's close that follows does not ask again.
+  // session allows interaction, once for however many of the program's windows the system asks
+  // (TSessionEndAgreement); while the question is up the platform shows it as what holds the
+  // session's end. Returns false when the answer refuses, and the session end must be cancelled;
+  // on true the main form's close that follows does not ask again.
   bool QueryEndSession(bool InteractionAllowed);
-  // The session end agreed to was cancelled after all: the next close asks again.
+  // The session end asked about was cancelled after all: the next close asks again.
   void EndSessionCancelled();
+  // The session ends now: the main form closes as agreed, without asking.
+  void SessionEnding();
 
   // The system announced a change of its settings (the user's locale among them).
   TNotifyEvent OnSettingChange;
@@ -72,6 +95,7 @@ class TApplication : public TObject {
 
   std::unique_ptr<native::TNativeApplication> native_;
   std::string title_;
+  TSessionEndAgreement session_end_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* main_form_ = nullptr;
 };

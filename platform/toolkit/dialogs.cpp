@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/toolkit/guarded.h"
 #include "platform/toolkit/native.h"
 #include "platform/toolkit/text_rules.h"
 
@@ -13,6 +14,7 @@ namespace toolkit {
 
 namespace {
 testing::TDialogScript* active_script = nullptr;
+TDialogWatch* active_watch = nullptr;
 }  // namespace
 
 TDialogRequest MessageDlgRequest(std::string_view Msg, TMsgDlgType DlgType,
@@ -51,9 +53,24 @@ TDialogRequest ErrorBoxRequest(std::string_view Title, std::string_view Message)
 }
 
 TModalResult ShowDialog(const TDialogRequest& Request) {
+  TDialogWatch* const watch = active_watch;
+  if (watch != nullptr && watch->shown_) watch->shown_(Request.Text);
+  struct TAnswered {
+    TDialogWatch* watch;
+    ~TAnswered() {
+      if (watch != nullptr && watch->shown_) RunGuarded([&] { watch->shown_({}); });
+    }
+  } answered{watch};
   if (active_script != nullptr) return active_script->Take(Request);
   return native::ShowDialog(Request);
 }
+
+TDialogWatch::TDialogWatch(std::function<void(std::string_view Text)> Shown)
+    : shown_(std::move(Shown)), previous_(active_watch) {
+  active_watch = this;
+}
+
+TDialogWatch::~TDialogWatch() { active_watch = previous_; }
 
 namespace testing {
 

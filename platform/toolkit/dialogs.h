@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,21 @@ TDialogRequest ErrorBoxRequest(std::string_view Title, std::string_view Message)
 // Shows a request modally, centred on the screen, and returns the answer; afterwards the focus is
 // back on the control that had it. Used by MessageDlg and the error box.
 TModalResult ShowDialog(const TDialogRequest& Request);
+
+// While one lives, Shown is told the text of every dialog as it comes up and an empty text once
+// it is answered (scripted dialogs included), so what waits on a dialog can say what it waits on.
+class TDialogWatch {
+ public:
+  explicit TDialogWatch(std::function<void(std::string_view Text)> Shown);
+  TDialogWatch(const TDialogWatch&) = delete;
+  TDialogWatch& operator=(const TDialogWatch&) = delete;
+  ~TDialogWatch();
+
+ private:
+  friend TModalResult ShowDialog(const TDialogRequest& Request);
+  std::function<void(std::string_view Text)> shown_;
+  TDialogWatch* previous_;
+};
 
 namespace testing {
 

@@ -21,6 +21,43 @@ int MulDiv(int a, int b, int c) noexcept {
   return static_cast<int>(negative ? -rounded : rounded);
 }
 
+TBounds TLayoutScale::Control(const TBounds& Bounds) const noexcept {
+  return {Control(Bounds.Left), Control(Bounds.Top), Control(Bounds.Width), Control(Bounds.Height)};
+}
+
+TFont TLayoutScale::Font(const TFont& Font) const {
+  TFont scaled = Font;
+  scaled.Height = Control(Font.Height);
+  return scaled;
+}
+
+TLayoutScale LayoutScale(int Dpi, int MeasuredLine, int DesignLine) noexcept {
+  TLayoutScale scale;
+  scale.Dpi = Dpi > 0 ? Dpi : 96;
+  if (MeasuredLine > 0 && DesignLine > 0 && MeasuredLine != DesignLine) {
+    scale.Line = MeasuredLine;
+    scale.DesignLine = DesignLine;
+  }
+  return scale;
+}
+
+TBounds ScaledWindowBounds(const TBounds& Outer, const TFrame& FrameAt96, const TFrame& Frame, int Dpi,
+                           const TBounds& WorkArea) noexcept {
+  if (Dpi == 96) return Outer;
+  const int client_width = Outer.Width - FrameAt96.Left - FrameAt96.Right;
+  const int client_height = Outer.Height - FrameAt96.Top - FrameAt96.Bottom;
+  TBounds scaled{MulDiv(Outer.Left, Dpi, 96), MulDiv(Outer.Top, Dpi, 96),
+                 MulDiv(client_width, Dpi, 96) + Frame.Left + Frame.Right,
+                 MulDiv(client_height, Dpi, 96) + Frame.Top + Frame.Bottom};
+  // Pulled back from the right and bottom first, so a window larger than the work area keeps its
+  // title bar on the screen.
+  if (WorkArea.Width > 0 && WorkArea.Height > 0) {
+    scaled.Left = std::max(std::min(scaled.Left, WorkArea.Left + WorkArea.Width - scaled.Width), WorkArea.Left);
+    scaled.Top = std::max(std::min(scaled.Top, WorkArea.Top + WorkArea.Height - scaled.Height), WorkArea.Top);
+  }
+  return scaled;
+}
+
 namespace {
 
 std::string_view WithoutTrailingSpaces(std::string_view text) {
@@ -32,25 +69,40 @@ std::string_view WithoutTrailingSpaces(std::string_view text) {
 
 // ---- TControl --------------------------------------------------------------------------------
 
+namespace {
+constexpr int kFirstControlId = 100;
+}  // namespace
+
 TControl::TControl(TForm& Owner, std::string Name, std::unique_ptr<native::TNativeControl> Native)
     : owner_(Owner), name_(std::move(Name)), native_(std::move(Native)) {
-  native_->SetFont(owner_.Font());
+  native_->SetFont(owner_.Scale().Font(owner_.Font()));
 }
 
 TControl::~TControl() = default;
 
+int TControl::NextId(const TForm& Owner) noexcept {
+  return kFirstControlId + static_cast<int>(Owner.Controls().size());
+}
+
 TBounds TControl::Bounds() const { return native_->Bounds(); }
+
+TBounds TControl::ScaledBounds() const noexcept { return owner_.Scale().Control(requested_); }
 
 void TControl::SetBounds(const TBounds& Bounds) {
   requested_ = Bounds;
-  native_->SetBounds(Bounds);
+  native_->SetBounds(ScaledBounds());
   Refit();
 }
 
 void TControl::SetFont(const TFont& Font) {
   font_ = Font;
-  native_->SetFont(Font);
+  native_->SetFont(owner_.Scale().Font(Font));
   Refit();
+}
+
+void TControl::ApplyScale() {
+  native_->SetBounds(ScaledBounds());
+  native_->SetFont(owner_.Scale().Font(font_ ? *font_ : owner_.Font()));
 }
 
 void TControl::Refit() { owner_.Refit(*this); }
@@ -68,7 +120,7 @@ void TControl::SetAccessibleDescription(std::string_view Description) {
 // ---- TLabel ----------------------------------------------------------------------------------
 
 TLabel::TLabel(TForm& Owner, std::string Name)
-    : TControl(Owner, Name, Owner.Native().CreateLabel(Name)) {}
+    : TControl(Owner, Name, Owner.Native().CreateLabel(Name, NextId(Owner))) {}
 
 std::string TLabel::Caption() const { return Native().Text(); }
 
@@ -79,19 +131,24 @@ void TLabel::SetCaption(std::string_view Caption) {
 
 void TLabel::SetFocusControl(TControl& Control) { Native().SetLabelFor(Control.Native()); }
 
-void TLabel::SetDecorative() { Native().SetDecorative(); }
+void TLabel::SetDecorative() {
+  decorative_ = true;
+  Native().SetDecorative();
+  Refit();
+}
 
 void TLabel::AdjustSize() {
   // The designed size fits the caption in the designed font; a substituted font may run wider,
   // so widen the label to its last visible character rather than cut the caption short.
-  const int needed = Native().TextWidth(WithoutTrailingSpaces(Caption()));
-  const TBounds& requested = RequestedBounds();
-  Native().SetBounds({requested.Left, requested.Top, std::max(requested.Width, needed), requested.Height});
+  const TBounds scaled = ScaledBounds();
+  const int needed = decorative_ ? 0 : Native().TextWidth(WithoutTrailingSpaces(Caption()));
+  Native().SetBounds({scaled.Left, scaled.Top, std::max(scaled.Width, needed), scaled.Height});
 }
 
 // ---- TEdit -----------------------------------------------------------------------------------
 
-TEdit::TEdit(TForm& Owner, std::string Name) : TControl(Owner, Name, Owner.Native().CreateEdit(Name)) {}
+TEdit::TEdit(TForm& Owner, std::string Name)
+    : TControl(Owner, Name, Owner.Native().CreateEdit(Name, NextId(Owner))) {}
 
 std::string TEdit::Text() const { return Native().Text(); }
 
@@ -102,7 +159,7 @@ void TEdit::SetWholeTextHint(bool Show) { Native().SetWholeTextHint(Show); }
 // ---- TButton ---------------------------------------------------------------------------------
 
 TButton::TButton(TForm& Owner, std::string Name)
-    : TControl(Owner, Name, Owner.Native().CreateButton(Name, [this] { Pressed(); })) {}
+    : TControl(Owner, Name, Owner.Native().CreateButton(Name, NextId(Owner), [this] { Pressed(); })) {}
 
 std::string TButton::Caption() const { return Native().Text(); }
 
@@ -119,7 +176,9 @@ void TButton::Pressed() {
 // ---- TForm -----------------------------------------------------------------------------------
 
 TForm::TForm()
-    : native_(native::CreateForm({.CloseQuery = [this] { return QueryClose(); }, .Closed = [this] { Closed(); }})) {}
+    : native_(native::CreateForm({.CloseQuery = [this] { return QueryClose(); },
+                                  .Closed = [this] { Closed(); },
+                                  .DpiChanged = [this](int Dpi, const TBounds& Suggested) { DpiChanged(Dpi, Suggested); }})) {}
 
 TForm::~TForm() = default;
 
@@ -127,14 +186,26 @@ std::string TForm::Caption() const { return native_->Caption(); }
 
 void TForm::SetCaption(std::string_view Caption) { native_->SetCaption(Caption); }
 
-void TForm::SetBounds(const TBounds& Outer) { native_->SetBounds(Outer); }
+void TForm::SetBounds(const TBounds& Outer) {
+  bounds_ = Outer;
+  native_->SetBounds(WindowBounds());
+}
+
+TBounds TForm::WindowBounds() const {
+  if (scale_.Dpi == 96) return bounds_;
+  const TBounds roughly{scale_.Window(bounds_.Left), scale_.Window(bounds_.Top), scale_.Window(bounds_.Width),
+                       scale_.Window(bounds_.Height)};
+  return ScaledWindowBounds(bounds_, native_->Frame(96), native_->Frame(scale_.Dpi), scale_.Dpi,
+                            native_->WorkArea(roughly));
+}
 
 void TForm::SetFont(const TFont& Font) {
   font_ = Font;
-  native_->SetFont(Font);
+  const TFont scaled = scale_.Font(Font);
+  native_->SetFont(scaled);
   for (const auto& control : controls_) {
     if (control->font_) continue;
-    control->native_->SetFont(Font);
+    control->native_->SetFont(scaled);
     if (placed_) control->AdjustSize();
   }
   if (placed_) UpdateClientExtent();
@@ -216,23 +287,27 @@ void TForm::Closed() {
 }
 
 void TForm::ScaleForScreen(int DesignTextHeight) {
-  TFont font = font_;
-  font.Height = MulDiv(font.Height, native_->ScreenDpi(), 96);
-  const int measured = native_->LineHeight(font);
-  if (measured > 0 && measured != DesignTextHeight) {
-    auto scaled = [&](int value) { return MulDiv(value, measured, DesignTextHeight); };
-    for (const auto& control : controls_) {
-      const TBounds b = control->RequestedBounds();
-      control->SetBounds({scaled(b.Left), scaled(b.Top), scaled(b.Width), scaled(b.Height)});
-      if (control->font_) {
-        TFont own = *control->font_;
-        own.Height = scaled(own.Height);
-        control->SetFont(own);
-      }
-    }
-    font.Height = scaled(font.Height);
+  scale_ = LayoutScale(native_->ScreenDpi(), native_->LineHeight(font_), DesignTextHeight);
+  ApplyScale();
+}
+
+void TForm::DpiChanged(int Dpi, const TBounds& Suggested) {
+  if (Dpi <= 0 || Dpi == scale_.Dpi) {
+    native_->SetBounds(Suggested);
+    return;
   }
-  SetFont(font);
+  scale_.Dpi = Dpi;
+  ApplyScale(Suggested);
+}
+
+void TForm::ApplyScale(const std::optional<TBounds>& Outer) {
+  native_->SetFont(scale_.Font(font_));
+  for (const auto& control : controls_) {
+    control->ApplyScale();
+    if (placed_) control->AdjustSize();
+  }
+  native_->SetBounds(Outer ? *Outer : WindowBounds());
+  if (placed_) UpdateClientExtent();
 }
 
 void TForm::UpdateClientExtent() {

@@ -20,6 +20,40 @@ class TNativeControl;
 class TNativeForm;
 }  // namespace native
 
+// Win32's MulDiv: a * b / c rounded to the nearest whole number, halves away from zero.
+int MulDiv(int a, int b, int c) noexcept;
+
+// How a layout drawn in pixels of a 96-dpi screen stands on a screen of Dpi dots per inch. The
+// window's client area is scaled by Dpi / 96. The controls' positions, sizes and fonts are scaled
+// by Dpi / 96 as well and, when the font standing in for the design's gives a line of another
+// height than the design's, also by that line over the design's. Both lines are taken at 96 dpi,
+// where the design's line is a whole number of pixels: at other densities the font's height is
+// rounded to a whole pixel first, which moves its line by a pixel now and then without the font
+// being any taller. Every value is scaled once, from its 96-dpi figure.
+struct TLayoutScale {
+  int Dpi = 96;
+  int Line = 1;        // the line of the standing-in font at 96 dpi
+  int DesignLine = 1;  // the line the layout was drawn for
+
+  int Window(int Value) const noexcept { return MulDiv(Value, Dpi, 96); }
+  int Control(int Value) const noexcept { return MulDiv(Value, Dpi * Line, 96 * DesignLine); }
+  TBounds Control(const TBounds& Bounds) const noexcept;
+  TFont Font(const TFont& Font) const;
+
+  friend bool operator==(const TLayoutScale&, const TLayoutScale&) = default;
+};
+
+// The scale for Dpi, where the standing-in font's line measures MeasuredLine pixels at 96 dpi and
+// the layout was drawn for DesignLine; a line that could not be measured (0) corrects nothing.
+TLayoutScale LayoutScale(int Dpi, int MeasuredLine, int DesignLine) noexcept;
+
+// The window's outer bounds at Dpi for its outer bounds Outer at 96 dpi: the client area (Outer
+// less FrameAt96) scaled by Dpi / 96 inside the frame the system gives it at Dpi (Frame), at the
+// designed position scaled by Dpi / 96 and moved the least that keeps the window inside the
+// monitor's WorkArea. At 96 dpi the window stands as designed.
+TBounds ScaledWindowBounds(const TBounds& Outer, const TFrame& FrameAt96, const TFrame& Frame, int Dpi,
+                           const TBounds& WorkArea) noexcept;
+
 class TForm;
 
 class TControl : public TObject {
@@ -29,12 +63,13 @@ class TControl : public TObject {
   ~TControl() override;
 
   const std::string& Name() const noexcept { return name_; }
-  // Where the control is; a label may be wider than asked (see TLabel).
+  // Where the control is, in pixels of the screen; a label may be wider than asked (see TLabel).
   TBounds Bounds() const;
-  // The bounds last asked for.
+  // The bounds last asked for, in pixels of a 96-dpi screen; the control stands at them scaled by
+  // its window's layout scale.
   const TBounds& RequestedBounds() const noexcept { return requested_; }
   void SetBounds(const TBounds& Bounds);
-  // A font of the control's own; without one it uses its window's font.
+  // A font of the control's own, its height at 96 dpi; without one it uses its window's font.
   const std::optional<TFont>& Font() const noexcept { return font_; }
   void SetFont(const TFont& Font);
   bool Focused() const;
@@ -47,13 +82,20 @@ class TControl : public TObject {
 
  protected:
   TControl(TForm& Owner, std::string Name, std::unique_ptr<native::TNativeControl> Native);
+  // The identifier the next control made in Owner gets: controls are numbered in the order they
+  // are made, from 100, so automation tools find each by a number that stays (1 and 2 are the
+  // system's OK and Cancel).
+  static int NextId(const TForm& Owner) noexcept;
   // Fits the control to its caption once its window is placed; nothing by default.
   virtual void AdjustSize() {}
   // Asks the window to fit the control again after a change, once the window is placed.
   void Refit();
+  // The requested bounds at the window's layout scale.
+  TBounds ScaledBounds() const noexcept;
 
  private:
   friend class TForm;
+  void ApplyScale();
   TForm& owner_;
   std::string name_;
   std::unique_ptr<native::TNativeControl> native_;
@@ -62,7 +104,7 @@ class TControl : public TObject {
 };
 
 // A caption. It is at least as large as its bounds and wide enough to show its whole caption up to
-// the last visible character (trailing spaces may be cut).
+// the last visible character (trailing spaces may be cut), unless it is decoration.
 class TLabel final : public TControl {
  public:
   TLabel(TForm& Owner, std::string Name);
@@ -71,11 +113,14 @@ class TLabel final : public TControl {
   // The control the label names: a screen reader reads the label as that control's label.
   void SetFocusControl(TControl& Control);
   // Marks the label as drawn decoration, such as a rule of underscores: a screen reader passes
-  // over it as a separator instead of reading its characters. The label looks the same.
+  // over it as a separator instead of reading its characters, and the label keeps its bounds, its
+  // caption cut where they end (a rule's characters may run wider than drawn where the font's
+  // glyphs are rounded to whole pixels, and the rule ends where the design ends).
   void SetDecorative();
 
  private:
   void AdjustSize() override;
+  bool decorative_ = false;
 };
 
 // A single-line edit box with no length limit.
@@ -118,11 +163,14 @@ class TForm : public TObject {
 
   std::string Caption() const;
   void SetCaption(std::string_view Caption);
-  // Screen position and outer size, frame and title bar included.
+  // Screen position and outer size, frame and title bar included, at 96 dpi; the window stands
+  // at them scaled by ScaledWindowBounds.
   void SetBounds(const TBounds& Outer);
-  // The window's font, used by every control without a font of its own.
+  // The window's font, its height at 96 dpi, used by every control without a font of its own.
   const TFont& Font() const noexcept { return font_; }
   void SetFont(const TFont& Font);
+  // How the 96-dpi layout stands on the window's screen now.
+  const TLayoutScale& Scale() const noexcept { return scale_; }
 
   // Creates a control of the form, which owns it.
   template <class TControlClass>
@@ -160,10 +208,10 @@ class TForm : public TObject {
   native::TNativeForm& Native() const noexcept { return *native_; }
 
  protected:
-  // Fits the window to this screen once its controls are in place: the window's font is scaled by
-  // the screen's dots per inch over 96; when a line of text in that font is then not
-  // DesignTextHeight pixels high, every control's position, size and font and the window's font
-  // are scaled by the measured height over DesignTextHeight. The outer size stays as designed.
+  // Fits the window to its screen once its controls are in place: measures the line of the
+  // window's font at 96 dpi against DesignTextHeight, reads the screen's dots per inch and lays
+  // the window and its controls out by that scale (TLayoutScale). A window moved to a screen of
+  // another density is laid out again at that screen's.
   void ScaleForScreen(int DesignTextHeight);
 
  private:
@@ -171,12 +219,19 @@ class TForm : public TObject {
   void Adopt(std::unique_ptr<TControl> Control);
   bool QueryClose();
   void Closed();
+  void DpiChanged(int Dpi, const TBounds& Suggested);
+  // Gives the native side every size at the current scale: the window's bounds unless Outer is
+  // given, its font and every control's bounds and font.
+  void ApplyScale(const std::optional<TBounds>& Outer = std::nullopt);
+  TBounds WindowBounds() const;
   // Labels are fitted to their captions once, when the window is first shown (so each is measured
   // once, at the size it will have), and again on every change after that.
   void Refit(TControl& Control);
   void UpdateClientExtent();
 
   TFont font_;
+  TBounds bounds_;
+  TLayoutScale scale_;
   bool placed_ = false;
   bool close_confirmed_ = false;
   bool querying_ = false;
@@ -185,7 +240,5 @@ class TForm : public TObject {
   std::vector<std::unique_ptr<TControl>> controls_;  // declared last: the controls go first
 };
 
-// Win32's MulDiv: a * b / c rounded to the nearest whole number, halves away from zero.
-int MulDiv(int a, int b, int c) noexcept;
 
 }  // namespace toolkit

@@ -50,10 +50,12 @@ class TNativeControl {
 
 // What a form's window reports. CloseQuery is asked on every close request (the close box,
 // Alt+F4, the system menu, the task bar, RequestClose) and refuses the close by returning false;
-// Closed follows once the window has closed.
+// Closed follows once the window has closed. DpiChanged: the window is now on a screen of Dpi dots
+// per inch, and the system suggests Suggested as its outer bounds there.
 struct TFormEvents {
   std::function<bool()> CloseQuery;
   std::function<void()> Closed;
+  std::function<void(int Dpi, const TBounds& Suggested)> DpiChanged;
 };
 
 // A top-level window with a client area that scrolls when the window is smaller than the extent
@@ -62,20 +64,29 @@ class TNativeForm {
  public:
   virtual ~TNativeForm() = default;
 
-  virtual std::unique_ptr<TNativeControl> CreateLabel(std::string_view Name) = 0;
-  virtual std::unique_ptr<TNativeControl> CreateEdit(std::string_view Name) = 0;
+  // Id: the control's number in its window, which automation tools find it by, where the
+  // platform has one.
+  virtual std::unique_ptr<TNativeControl> CreateLabel(std::string_view Name, int Id) = 0;
+  virtual std::unique_ptr<TNativeControl> CreateEdit(std::string_view Name, int Id) = 0;
   // Pressed runs when the button is pressed by a click, Enter or Space while it has the focus.
-  virtual std::unique_ptr<TNativeControl> CreateButton(std::string_view Name, std::function<void()> Pressed) = 0;
+  virtual std::unique_ptr<TNativeControl> CreateButton(std::string_view Name, int Id,
+                                                       std::function<void()> Pressed) = 0;
 
   virtual std::string Caption() const = 0;
   virtual void SetCaption(std::string_view Caption) = 0;
   // Screen position and outer size, frame and title bar included.
   virtual void SetBounds(const TBounds& Outer) = 0;
   virtual void SetFont(const TFont& Font) = 0;
-  // The dots per inch of the screen the window is on, and the height of a line of text in Font
-  // there.
+  // The dots per inch of the screen the window is on, in the window's own pixels (a platform that
+  // scales whole windows itself reports 96), and the height of a line of text in Font.
   virtual int ScreenDpi() const = 0;
   virtual int LineHeight(const TFont& Font) const = 0;
+  // The frame and title bar the system gives the window at Dpi; nothing where the platform fits
+  // its frame around the outer size itself.
+  virtual TFrame Frame(int Dpi) const = 0;
+  // The work area (the screen less the task bar and docked bars) of the monitor that Outer lies
+  // on most.
+  virtual TBounds WorkArea(const TBounds& Outer) const = 0;
   // The size of the area the controls take; scroll bars appear when the client area is smaller.
   virtual void SetClientExtent(int Width, int Height) = 0;
   // Tab and Shift+Tab move through exactly these controls, in this order.
@@ -98,8 +109,11 @@ struct TApplicationEvents {
   // The session is about to end. Returns false to refuse it; InteractionAllowed false means no
   // question may be asked.
   std::function<bool(bool InteractionAllowed)> QueryEndSession;
-  // A session end that was agreed to did not happen after all (another program refused it).
+  // A session end that was asked about did not happen after all (this or another program refused
+  // it).
   std::function<void()> EndSessionCancelled;
+  // The session ends now, as agreed: the program is to close without asking.
+  std::function<void()> SessionEnding;
   // The system's settings changed (the locale among them).
   std::function<void()> SettingChange;
   // An error reached the message loop past every guarded handler.
@@ -117,6 +131,9 @@ class TNativeApplication {
   // The desktop entry that describes the program, such as "org.example.App", where the platform
   // has one.
   virtual void SetDesktopFileName(std::string_view Name) = 0;
+  // While Reason is not empty, the system's shutdown screen shows it as what holds the session's
+  // end up (Windows); empty takes it back.
+  virtual void SetSessionEndReason(std::string_view Reason) = 0;
   // Runs the message loop until Terminate; returns the exit code.
   virtual int Run() = 0;
   virtual void Terminate(int ExitCode) = 0;

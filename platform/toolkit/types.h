@@ -40,6 +40,16 @@ struct TBounds {
   friend bool operator==(const TBounds&, const TBounds&) = default;
 };
 
+// The widths of a window's frame and title bar around its client area, in pixels.
+struct TFrame {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+
+  friend bool operator==(const TFrame&, const TFrame&) = default;
+};
+
 // The dialog's type brings its title and icon.
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 enum class TMsgDlgBtn { mbOK, mbCancel };

@@ -89,6 +89,8 @@ class TQtNativeApplication final : public native::TNativeApplication {
         qt_.SessionAgreed();
       } else {
         manager.cancel();
+        // Refused here, the session end is over: the next one asks again.
+        if (events_.EndSessionCancelled) events_.EndSessionCancelled();
       }
     });
   }
@@ -96,6 +98,8 @@ class TQtNativeApplication final : public native::TNativeApplication {
   // Qt shows the window's own title on the task bar; the application's title is the error box's.
   void SetTitle(std::string_view) override {}
   void SetDesktopFileName(std::string_view Name) override { QGuiApplication::setDesktopFileName(Utf8(Name)); }
+  // The session manager's protocol carries no reason.
+  void SetSessionEndReason(std::string_view) override {}
   int Run() override { return QApplication::exec(); }
   void Terminate(int ExitCode) override { QCoreApplication::exit(ExitCode); }
 

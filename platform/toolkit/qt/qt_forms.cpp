@@ -242,15 +242,17 @@ TQtForm::TQtForm(native::TFormEvents Events) : window_(std::make_unique<TFormWin
 
 TQtForm::~TQtForm() = default;
 
-std::unique_ptr<native::TNativeControl> TQtForm::CreateLabel(std::string_view Name) {
+// Qt finds a control by its object name; the number is not used.
+std::unique_ptr<native::TNativeControl> TQtForm::CreateLabel(std::string_view Name, int) {
   return Control(new TNativeLabel(window_->Client()), Name);
 }
 
-std::unique_ptr<native::TNativeControl> TQtForm::CreateEdit(std::string_view Name) {
+std::unique_ptr<native::TNativeControl> TQtForm::CreateEdit(std::string_view Name, int) {
   return Control(new TNativeEdit(window_->Client()), Name);
 }
 
-std::unique_ptr<native::TNativeControl> TQtForm::CreateButton(std::string_view Name, std::function<void()> Pressed) {
+std::unique_ptr<native::TNativeControl> TQtForm::CreateButton(std::string_view Name, int,
+                                                              std::function<void()> Pressed) {
   auto* button = new TNativeButton(window_->Client());
   QObject::connect(button, &QPushButton::clicked, button, [pressed = std::move(Pressed)] { pressed(); });
   return Control(button, Name);
@@ -274,6 +276,18 @@ int TQtForm::ScreenDpi() const {
 }
 
 int TQtForm::LineHeight(const TFont& Font) const { return QFontMetrics(QtFont(Font)).height(); }
+
+// The window manager's frame is fitted around the outer size once it is known (WhenFramed).
+TFrame TQtForm::Frame(int) const { return {}; }
+
+TBounds TQtForm::WorkArea(const TBounds& Outer) const {
+  const QPoint centre(Outer.Left + Outer.Width / 2, Outer.Top + Outer.Height / 2);
+  const QScreen* screen = QGuiApplication::screenAt(centre);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {};
+  const QRect area = screen->availableGeometry();
+  return {area.x(), area.y(), area.width(), area.height()};
+}
 
 void TQtForm::SetClientExtent(int Width, int Height) { window_->Client()->setFixedSize(Width, Height); }
 

@@ -71,15 +71,18 @@ class TQtForm final : public native::TNativeForm {
   ~TQtForm() override;
   TFormWindow* Window() const noexcept { return window_.get(); }
 
-  std::unique_ptr<native::TNativeControl> CreateLabel(std::string_view Name) override;
-  std::unique_ptr<native::TNativeControl> CreateEdit(std::string_view Name) override;
-  std::unique_ptr<native::TNativeControl> CreateButton(std::string_view Name, std::function<void()> Pressed) override;
+  std::unique_ptr<native::TNativeControl> CreateLabel(std::string_view Name, int Id) override;
+  std::unique_ptr<native::TNativeControl> CreateEdit(std::string_view Name, int Id) override;
+  std::unique_ptr<native::TNativeControl> CreateButton(std::string_view Name, int Id,
+                                                       std::function<void()> Pressed) override;
   std::string Caption() const override;
   void SetCaption(std::string_view Caption) override;
   void SetBounds(const TBounds& Outer) override;
   void SetFont(const TFont& Font) override;
   int ScreenDpi() const override;
   int LineHeight(const TFont& Font) const override;
+  TFrame Frame(int Dpi) const override;
+  TBounds WorkArea(const TBounds& Outer) const override;
   void SetClientExtent(int Width, int Height) override;
   void SetTabOrder(std::span<native::TNativeControl* const> Order) override;
   void Announce(std::string_view Message) override;

@@ -105,8 +105,10 @@ bool AnnotateAccessible(HWND Control, TAccessibleProperty Property, std::wstring
                       std::wstring(Text));
 }
 
+bool AnnotateRole(HWND Window, LONG Role) { return AnnotateNumber(Window, PROPID_ACC_ROLE, Role); }
+
 bool AnnotateSeparator(HWND Control) {
-  const bool role = AnnotateNumber(Control, PROPID_ACC_ROLE, ROLE_SYSTEM_SEPARATOR);
+  const bool role = AnnotateRole(Control, ROLE_SYSTEM_SEPARATOR);
   const bool name = AnnotateText(Control, PROPID_ACC_NAME, std::wstring());
   return role && name;
 }

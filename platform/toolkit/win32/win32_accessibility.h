@@ -18,6 +18,8 @@ enum class TAccessibleProperty { Name, Description };
 bool AnnotateAccessible(HWND Control, TAccessibleProperty Property, std::wstring_view Text);
 // A separator without a name, which screen readers pass over; the control looks the same.
 bool AnnotateSeparator(HWND Control);
+// The role screen readers give the window (ROLE_SYSTEM_...) in place of the one its class gives.
+bool AnnotateRole(HWND Window, LONG Role);
 // A polite live region: when EVENT_OBJECT_LIVEREGIONCHANGED reports a change, its text is read
 // once the reader has finished what it is saying.
 bool AnnotatePoliteLiveRegion(HWND Control);

@@ -79,6 +79,19 @@ void TWin32Application::SetDesktopFileName(std::string_view) {
   // Windows groups task-bar buttons by executable; there is no desktop entry to name.
 }
 
+void TWin32Application::SetSessionEndReason(std::string_view Reason) {
+  session_end_reason_ = Utf16(Reason);
+  std::vector<HWND> windows{Handle()};
+  for (const TWin32Form* form : TWin32Form::All()) windows.push_back(form->Handle());
+  for (HWND window : windows) {
+    if (session_end_reason_.empty()) {
+      ShutdownBlockReasonDestroy(window);
+    } else {
+      ShutdownBlockReasonCreate(window, session_end_reason_.c_str());
+    }
+  }
+}
+
 int TWin32Application::Run() {
   MSG message;
   for (;;) {
@@ -174,13 +187,10 @@ std::optional<LRESULT> TWin32Application::OnMessage(UINT Message, WPARAM WParam,
     }
     case WM_ENDSESSION:
       if (!WParam) {
-        // Another program refused the session end this one agreed to.
+        // This program or another refused the session end.
         if (events_.EndSessionCancelled) events_.EndSessionCancelled();
-      } else if (TWin32Form* main = MainForm()) {
-        // The session ends now: close the main form as agreed (asking nothing), which ends the
-        // application.
-        if (events_.QueryEndSession) events_.QueryEndSession(false);
-        if (!main->Closed()) main->RequestClose();
+      } else if (events_.SessionEnding) {
+        events_.SessionEnding();
       }
       return 0;
     case WM_SETTINGCHANGE:

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/toolkit/native.h"
@@ -22,6 +23,11 @@ class TWin32Application final : public TWindow, public native::TNativeApplicatio
 
   void SetTitle(std::string_view Title) override;
   void SetDesktopFileName(std::string_view Name) override;
+  // ShutdownBlockReasonCreate on the application's window and every form, as Windows asks each of
+  // them.
+  void SetSessionEndReason(std::string_view Reason) override;
+  // The reason given last, while it stands.
+  const std::wstring& SessionEndReason() const noexcept { return session_end_reason_; }
   int Run() override;
   void Terminate(int ExitCode) override;
 
@@ -47,6 +53,7 @@ class TWin32Application final : public TWindow, public native::TNativeApplicatio
   HICON large_icon_ = nullptr;
   HICON small_icon_ = nullptr;
   std::vector<HWND> hidden_for_minimize_;
+  std::wstring session_end_reason_;
   bool minimizing_ = false;
 };
 

@@ -37,9 +37,9 @@ DWORD StyleOf(TWin32Control::TKind kind) {
 
 }  // namespace
 
-TWin32Control::TWin32Control(TWin32Form& Form, TKind Kind, std::function<void()> Pressed)
+TWin32Control::TWin32Control(TWin32Form& Form, TKind Kind, int Id, std::function<void()> Pressed)
     : form_(Form), kind_(Kind), pressed_(std::move(Pressed)) {
-  CreateSystem(ClassOf(Kind), Kind == TKind::Edit ? WS_EX_CLIENTEDGE : 0, StyleOf(Kind), Form.Handle());
+  CreateSystem(ClassOf(Kind), Kind == TKind::Edit ? WS_EX_CLIENTEDGE : 0, StyleOf(Kind), Form.Handle(), Id);
   // No length limit: 0 lifts typing's limit to the largest the edit control takes.
   if (Kind == TKind::Edit) SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
 }

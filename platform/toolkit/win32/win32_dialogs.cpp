@@ -2,9 +2,15 @@
 // The modal dialogs: the toolkit's message dialog, laid out here in the system's message font,
 // and the system's own message box for the error box. Either way the program's windows are
 // disabled while it is up and the focus goes back where it was afterwards.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <oleacc.h>
+
 #include <algorithm>
 #include <vector>
 
+#include "platform/toolkit/win32/win32_accessibility.h"
 #include "platform/toolkit/win32/win32_application.h"
 #include "platform/toolkit/win32/win32_forms.h"
 #include "platform/toolkit/win32/win32_text.h"
@@ -12,8 +18,6 @@
 namespace toolkit::win32 {
 
 namespace {
-
-constexpr int kFirstButtonId = 100;
 
 // Disables the program's windows but one while a modal box is up, then enables them again and
 // gives the focus back to the control that had it.
@@ -99,14 +103,19 @@ TModalResult ShowMessageBox(const TDialogRequest& Request) {
 
 // ---- The toolkit's message dialog -------------------------------------------------------------
 
+// The dialog's windows and what it keeps while it is up.
 struct TDialogState {
   const TDialogRequest& Request;
   TModalResult Result;
   bool Done = false;
   TGdiFont Font;
+  HICON Icon = nullptr;
+  HWND IconWindow = nullptr;
+  HWND Text = nullptr;
+  std::vector<HWND> Buttons;  // left to right, as the request lists them
 };
 
-// The system's message font at the dialog's dots per inch.
+// The system's message font at Dpi.
 TGdiFont MessageFont(int dpi) {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
@@ -121,38 +130,63 @@ TGdiFont MessageFont(int dpi) {
   return font;
 }
 
-HWND AddChild(HWND dialog, const wchar_t* class_name, DWORD style, int id, const RECT& r, HFONT font) {
-  const HWND child = CreateWindowExW(0, class_name, L"", WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
-                                     r.bottom - r.top, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                     GetModuleHandleW(nullptr), nullptr);
-  if (child != nullptr && font != nullptr) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  return child;
+// The system's icon drawn at Size pixels, owned by the caller: LoadIconWithScaleDown of the
+// version 6 common controls (Windows Vista on), else the shared icon at the system's size, copied.
+HICON SystemIconAt(TDialogIcon icon, int size) {
+  using TLoad = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
+  static const auto load = reinterpret_cast<TLoad>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"comctl32.dll"), "LoadIconWithScaleDown")));
+  HICON result = nullptr;
+  if (load != nullptr && SUCCEEDED(load(nullptr, SystemIcon(icon), size, size, &result))) return result;
+  return CopyIcon(LoadIconW(nullptr, SystemIcon(icon)));
 }
 
-// Lays the dialog out: the icon and the text wrapped at half the screen's width above, the
-// buttons centred below, the whole centred on the screen. Spacing follows the font, in the
-// dialog units of Windows' own dialogs (a quarter of the average character width across, an
-// eighth of the character height down).
+// The identifier of a button, as the system's message box gives it.
+int ButtonId(TMsgDlgBtn button) { return button == TMsgDlgBtn::mbOK ? IDOK : IDCANCEL; }
+
+HWND AddChild(HWND dialog, const wchar_t* class_name, DWORD style, int id) {
+  return CreateWindowExW(0, class_name, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, dialog,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+}
+
+// Makes the dialog's windows: the icon, the text and the buttons, placed by LayOut. A screen
+// reader reads it as it reads the system's message box: a dialog whose description is its text,
+// the icon named by its kind, OK focused.
 void BuildDialog(HWND dialog, TDialogState& state) {
   const TDialogRequest& request = state.Request;
   SetWindowTextW(dialog, Utf16(request.Title).c_str());
-  const int dpi = WindowDpi(dialog);
+  AnnotateRole(dialog, ROLE_SYSTEM_DIALOG);
+  AnnotateAccessible(dialog, TAccessibleProperty::Description, Utf16(request.Text));
+  state.IconWindow = AddChild(dialog, L"STATIC", SS_ICON, -1);
+  AnnotateRole(state.IconWindow, ROLE_SYSTEM_GRAPHIC);
+  AnnotateAccessible(state.IconWindow, TAccessibleProperty::Name, Utf16(DialogIconName(request.Icon)));
+  state.Text = AddChild(dialog, L"STATIC", SS_LEFT | SS_NOPREFIX, -1);
+  SetWindowTextW(state.Text, Utf16(request.Text).c_str());
+  for (std::size_t i = 0; i < request.Buttons.size(); ++i) {
+    const DWORD style = WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON | WS_GROUP : BS_PUSHBUTTON);
+    const HWND button = AddChild(dialog, L"BUTTON", style, ButtonId(request.Buttons[i]));
+    SetWindowTextW(button, Utf16(ButtonCaption(request.Buttons[i])).c_str());
+    state.Buttons.push_back(button);
+  }
+}
+
+// Lays the dialog out at Dpi, centred on Screen (a monitor's rectangle): the icon and the text
+// wrapped at half the screen's width above, the buttons centred below, in the system's message
+// font and icon size at Dpi. Spacing follows the font, in the dialog units of Windows' own
+// dialogs (a quarter of the average character width across, an eighth of the character height
+// down).
+void LayOut(HWND dialog, TDialogState& state, int dpi, const RECT& screen) {
+  const TDialogRequest& request = state.Request;
   state.Font = MessageFont(dpi);
   const HFONT font = state.Font.Handle();
-
   const TEXTMETRICW metrics = FontMetrics(font);
   const SIZE alphabet = TextExtent(font, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   const int char_width = std::max(1, static_cast<int>((alphabet.cx / 26 + 1) / 2));
   const int char_height = std::max(1, static_cast<int>(metrics.tmHeight));
   auto across = [&](int units) { return MulDiv(units, char_width, 4); };
   auto down = [&](int units) { return MulDiv(units, char_height, 8); };
-
-  HMONITOR monitor = MonitorFromWindow(ModalOwner(), MONITOR_DEFAULTTOPRIMARY);
-  MONITORINFO screen{};
-  screen.cbSize = sizeof screen;
-  GetMonitorInfoW(monitor, &screen);
-  const int screen_width = screen.rcMonitor.right - screen.rcMonitor.left;
-  const int screen_height = screen.rcMonitor.bottom - screen.rcMonitor.top;
+  const int screen_width = screen.right - screen.left;
+  const int screen_height = screen.bottom - screen.top;
 
   const std::wstring text = Utf16(request.Text);
   RECT text_rect{0, 0, screen_width / 2, 0};
@@ -164,69 +198,90 @@ void BuildDialog(HWND dialog, TDialogState& state) {
     SelectObject(dc, old);
     ReleaseDC(dialog, dc);
   }
-  const int icon_size = MulDiv(GetSystemMetrics(SM_CXICON), dpi, 96);
+  const int icon_size = SystemMetric(SM_CXICON, dpi);
   const int margin_x = across(8), margin_y = down(8), icon_gap = across(10), row_gap = down(10);
   const int button_width = across(50), button_height = down(14), button_gap = across(4);
-  const int buttons = static_cast<int>(request.Buttons.size());
+  const int buttons = static_cast<int>(state.Buttons.size());
   const int buttons_width = buttons * button_width + std::max(0, buttons - 1) * button_gap;
   const int content_width = icon_size + icon_gap + text_rect.right;
   const int content_height = std::max(icon_size, static_cast<int>(text_rect.bottom));
   const int client_width = std::max(content_width, buttons_width) + 2 * margin_x;
   const int client_height = margin_y + content_height + row_gap + button_height + margin_y;
 
-  const HWND icon = AddChild(dialog, L"STATIC", SS_ICON, -1,
-                             RECT{margin_x, margin_y, margin_x + icon_size, margin_y + icon_size}, nullptr);
-  const HICON system_icon = static_cast<HICON>(
-      LoadImageW(nullptr, SystemIcon(request.Icon), IMAGE_ICON, icon_size, icon_size, LR_SHARED));
-  SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(system_icon), 0);
+  const auto place = [](HWND window, int left, int top, int width, int height) {
+    SetWindowPos(window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  place(state.IconWindow, margin_x, margin_y, icon_size, icon_size);
+  const HICON old_icon = state.Icon;
+  state.Icon = SystemIconAt(request.Icon, icon_size);
+  SendMessageW(state.IconWindow, STM_SETICON, reinterpret_cast<WPARAM>(state.Icon), 0);
+  if (old_icon != nullptr) DestroyIcon(old_icon);
   const int text_left = margin_x + icon_size + icon_gap;
-  const HWND label = AddChild(dialog, L"STATIC", SS_LEFT | SS_NOPREFIX, -1,
-                              RECT{text_left, margin_y, text_left + text_rect.right, margin_y + text_rect.bottom}, font);
-  SetWindowTextW(label, text.c_str());
-
+  place(state.Text, text_left, margin_y, text_rect.right, text_rect.bottom);
   int left = (client_width - buttons_width) / 2;
   const int top = margin_y + content_height + row_gap;
-  HWND first = nullptr;
-  for (int i = 0; i < buttons; ++i) {
-    const DWORD style = WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON | WS_GROUP : BS_PUSHBUTTON);
-    const HWND button = AddChild(dialog, L"BUTTON", style, kFirstButtonId + i,
-                                 RECT{left, top, left + button_width, top + button_height}, font);
-    SetWindowTextW(button, Utf16(ButtonCaption(request.Buttons[static_cast<std::size_t>(i)])).c_str());
-    if (first == nullptr) first = button;
+  for (HWND button : state.Buttons) {
+    place(button, left, top, button_width, button_height);
     left += button_width + button_gap;
   }
+  for (HWND child : {state.Text}) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  for (HWND child : state.Buttons) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 
-  RECT outer{0, 0, client_width, client_height};
-  AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)));
+  const RECT outer = FrameAround(RECT{0, 0, client_width, client_height},
+                                 static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)),
+                                 static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)), dpi);
   const int width = outer.right - outer.left;
   const int height = outer.bottom - outer.top;
-  SetWindowPos(dialog, nullptr, screen.rcMonitor.left + (screen_width - width) / 2,
-               screen.rcMonitor.top + (screen_height - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-  if (first != nullptr) {
-    SendMessageW(dialog, DM_SETDEFID, kFirstButtonId, 0);
-    SetFocus(first);
-  }
+  SetWindowPos(dialog, nullptr, screen.left + (screen_width - width) / 2, screen.top + (screen_height - height) / 2,
+               width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT MonitorOf(HWND window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  return monitor.rcMonitor;
+}
+
+// Takes the layout of the dialog away from the dialog manager, which would scale it again on its
+// own when the dialog moves to a screen of another density (Windows 10 version 1703 on).
+void KeepDpiChangesToUs(HWND dialog) {
+  using TSetBehavior = BOOL(WINAPI*)(HWND, int, int);
+  static const auto set_behavior = reinterpret_cast<TSetBehavior>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetDialogDpiChangeBehavior")));
+  constexpr int kDisableAll = 1;  // DDC_DISABLE_ALL
+  if (set_behavior != nullptr) set_behavior(dialog, kDisableAll, kDisableAll);
 }
 
 INT_PTR CALLBACK DialogProcedure(HWND Dialog, UINT Message, WPARAM WParam, LPARAM LParam) {
   auto* state = reinterpret_cast<TDialogState*>(GetWindowLongPtrW(Dialog, DWLP_USER));
   try {
     switch (Message) {
-      case WM_INITDIALOG:
+      case WM_INITDIALOG: {
         SetWindowLongPtrW(Dialog, DWLP_USER, LParam);
-        BuildDialog(Dialog, *reinterpret_cast<TDialogState*>(LParam));
+        auto& built = *reinterpret_cast<TDialogState*>(LParam);
+        KeepDpiChangesToUs(Dialog);
+        BuildDialog(Dialog, built);
+        LayOut(Dialog, built, WindowDpi(Dialog), MonitorOf(ModalOwner()));
+        if (!built.Buttons.empty()) {
+          SendMessageW(Dialog, DM_SETDEFID, static_cast<WPARAM>(GetDlgCtrlID(built.Buttons.front())), 0);
+          SetFocus(built.Buttons.front());
+        }
         return FALSE;  // the focus is set
+      }
+      case WM_DPICHANGED:
+        if (state == nullptr) break;
+        LayOut(Dialog, *state, HIWORD(WParam), MonitorOf(Dialog));
+        return TRUE;
       case WM_COMMAND: {
         if (state == nullptr) break;
         const int id = LOWORD(WParam);
-        const int index = id - kFirstButtonId;
         if (id == IDCANCEL) {
-          // Esc, and the close box and Alt+F4 through WM_CLOSE.
+          // The Cancel button, Esc, and the close box and Alt+F4 through WM_CLOSE.
           state->Result = state->Request.EscapeResult;
           state->Done = true;
-        } else if (index >= 0 && index < static_cast<int>(state->Request.Buttons.size())) {
-          state->Result = ButtonResult(state->Request.Buttons[static_cast<std::size_t>(index)]);
+        } else if (id == IDOK) {
+          state->Result = ButtonResult(TMsgDlgBtn::mbOK);
           state->Done = true;
         }
         return TRUE;
@@ -247,7 +302,7 @@ INT_PTR CALLBACK DialogProcedure(HWND Dialog, UINT Message, WPARAM WParam, LPARA
 }
 
 TModalResult ShowMessageDialog(const TDialogRequest& Request) {
-  TDialogState state{Request, Request.EscapeResult, false, TGdiFont()};
+  TDialogState state{Request, Request.EscapeResult};
   // An empty template: a captioned modal frame with a system menu; the controls are added in
   // pixels once the font is known.
   struct alignas(4) {
@@ -276,7 +331,11 @@ TModalResult ShowMessageDialog(const TDialogRequest& Request) {
     DispatchMessageW(&message);
   }
   scope.Restore();
+  // Annotations are kept by the system per window handle, which another window may get later.
+  ClearAnnotations(dialog);
+  if (state.IconWindow != nullptr) ClearAnnotations(state.IconWindow);
   DestroyWindow(dialog);
+  if (state.Icon != nullptr) DestroyIcon(state.Icon);
   return state.Result;
 }
 

@@ -49,16 +49,17 @@ TWin32Form::~TWin32Form() {
   if (notice_ != nullptr && IsWindow(notice_)) ClearAnnotations(notice_);
 }
 
-std::unique_ptr<native::TNativeControl> TWin32Form::CreateLabel(std::string_view) {
-  return std::make_unique<TWin32Control>(*this, TWin32Control::TKind::Label);
+std::unique_ptr<native::TNativeControl> TWin32Form::CreateLabel(std::string_view, int Id) {
+  return std::make_unique<TWin32Control>(*this, TWin32Control::TKind::Label, Id);
 }
 
-std::unique_ptr<native::TNativeControl> TWin32Form::CreateEdit(std::string_view) {
-  return std::make_unique<TWin32Control>(*this, TWin32Control::TKind::Edit);
+std::unique_ptr<native::TNativeControl> TWin32Form::CreateEdit(std::string_view, int Id) {
+  return std::make_unique<TWin32Control>(*this, TWin32Control::TKind::Edit, Id);
 }
 
-std::unique_ptr<native::TNativeControl> TWin32Form::CreateButton(std::string_view, std::function<void()> Pressed) {
-  return std::make_unique<TWin32Control>(*this, TWin32Control::TKind::Button, std::move(Pressed));
+std::unique_ptr<native::TNativeControl> TWin32Form::CreateButton(std::string_view, int Id,
+                                                                 std::function<void()> Pressed) {
+  return std::make_unique<TWin32Control>(*this, TWin32Control::TKind::Button, Id, std::move(Pressed));
 }
 
 std::string TWin32Form::Caption() const { return Utf8(WindowText(Handle())); }
@@ -78,6 +79,24 @@ int TWin32Form::ScreenDpi() const { return WindowDpi(Handle()); }
 int TWin32Form::LineHeight(const TFont& Font) const {
   const TGdiFont font(Font);
   return static_cast<int>(FontMetrics(font.Handle()).tmHeight);
+}
+
+TFrame TWin32Form::Frame(int Dpi) const {
+  // The style without the scroll bars, which come and go with the client area's size.
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)) & ~(WS_HSCROLL | WS_VSCROLL);
+  const auto ex_style = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE));
+  const RECT outer = FrameAround(RECT{0, 0, 0, 0}, style, ex_style, Dpi);
+  return {static_cast<int>(-outer.left), static_cast<int>(-outer.top), static_cast<int>(outer.right),
+          static_cast<int>(outer.bottom)};
+}
+
+TBounds TWin32Form::WorkArea(const TBounds& Outer) const {
+  const RECT r{Outer.Left, Outer.Top, Outer.Left + Outer.Width, Outer.Top + Outer.Height};
+  MONITORINFO monitor{sizeof monitor};
+  if (!GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &monitor)) return {};
+  const RECT& work = monitor.rcWork;
+  return {static_cast<int>(work.left), static_cast<int>(work.top), static_cast<int>(work.right - work.left),
+          static_cast<int>(work.bottom - work.top)};
 }
 
 void TWin32Form::SetClientExtent(int Width, int Height) {
@@ -110,7 +129,6 @@ void TWin32Form::Show() {
     }
   }
   shown_ = true;
-  closed_ = false;
   ShowApplicationWindow();
   ShowWindow(Handle(), command);
   UpdateWindow(Handle());
@@ -142,7 +160,6 @@ bool TWin32Form::Visible() const { return IsWindowVisible(Handle()) || HiddenByM
 bool TWin32Form::RequestClose() {
   if (events_.CloseQuery && !events_.CloseQuery()) return false;
   ShowWindow(Handle(), SW_HIDE);
-  closed_ = true;
   if (events_.Closed) events_.Closed();
   return true;
 }
@@ -303,12 +320,25 @@ std::optional<LRESULT> TWin32Form::OnMessage(UINT Message, WPARAM WParam, LPARAM
       return 0;
     }
     case WM_DPICHANGED: {
-      // Moved to a screen of another density: take the size Windows suggests for it.
-      const auto* suggested = reinterpret_cast<const RECT*>(LParam);
-      SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      // Moved to a screen of another density, or that screen's scaling changed: the new density
+      // is in the message itself (the window's own may not have followed yet), and Windows
+      // suggests the outer bounds there.
+      const auto& suggested = *reinterpret_cast<const RECT*>(LParam);
+      const TBounds bounds{static_cast<int>(suggested.left), static_cast<int>(suggested.top),
+                           static_cast<int>(suggested.right - suggested.left),
+                           static_cast<int>(suggested.bottom - suggested.top)};
+      if (events_.DpiChanged) {
+        events_.DpiChanged(HIWORD(WParam), bounds);
+      } else {
+        SetBounds(bounds);
+      }
       return 0;
     }
+    case WM_QUERYENDSESSION:
+    case WM_ENDSESSION:
+      // Windows asks every top-level window; the application answers for the whole program.
+      if (const HWND application = ApplicationWindow()) return SendMessageW(application, Message, WParam, LParam);
+      break;
     default: break;
   }
   return std::nullopt;

@@ -26,7 +26,9 @@ class TWin32Control : public TWindow, public native::TNativeControl {
  public:
   enum class TKind { Label, Edit, Button };
 
-  TWin32Control(TWin32Form& Form, TKind Kind, std::function<void()> Pressed = {});
+  // Id: the control's number in its window (GetDlgCtrlID), which UI Automation gives as its
+  // AutomationId.
+  TWin32Control(TWin32Form& Form, TKind Kind, int Id, std::function<void()> Pressed = {});
   ~TWin32Control() override;
   TKind Kind() const noexcept { return kind_; }
 
@@ -70,15 +72,20 @@ class TWin32Form final : public TWindow, public native::TNativeForm {
   explicit TWin32Form(native::TFormEvents Events);
   ~TWin32Form() override;
 
-  std::unique_ptr<native::TNativeControl> CreateLabel(std::string_view Name) override;
-  std::unique_ptr<native::TNativeControl> CreateEdit(std::string_view Name) override;
-  std::unique_ptr<native::TNativeControl> CreateButton(std::string_view Name, std::function<void()> Pressed) override;
+  std::unique_ptr<native::TNativeControl> CreateLabel(std::string_view Name, int Id) override;
+  std::unique_ptr<native::TNativeControl> CreateEdit(std::string_view Name, int Id) override;
+  std::unique_ptr<native::TNativeControl> CreateButton(std::string_view Name, int Id,
+                                                       std::function<void()> Pressed) override;
   std::string Caption() const override;
   void SetCaption(std::string_view Caption) override;
   void SetBounds(const TBounds& Outer) override;
   void SetFont(const TFont& Font) override;
   int ScreenDpi() const override;
   int LineHeight(const TFont& Font) const override;
+  // AdjustWindowRectExForDpi where the system has it (Windows 10 version 1607 on), else the frame
+  // at the system's own density, whatever Dpi asks.
+  TFrame Frame(int Dpi) const override;
+  TBounds WorkArea(const TBounds& Outer) const override;
   void SetClientExtent(int Width, int Height) override;
   void SetTabOrder(std::span<native::TNativeControl* const> Order) override;
   // A UI Automation notification where the system has one, else the text of a polite live
@@ -95,7 +102,6 @@ class TWin32Form final : public TWindow, public native::TNativeForm {
   POINT ScrollPosition() const noexcept { return scroll_; }
   // The control to give the focus back to when the window is next activated.
   void RememberFocus(HWND Control) noexcept { focus_ = Control; }
-  bool Closed() const noexcept { return closed_; }
   // The live region that carries announcements where UI Automation's notification is missing:
   // made by the first such announcement, so nothing is told when the window shows. Else null.
   HWND Notice() const noexcept { return notice_; }
@@ -122,7 +128,6 @@ class TWin32Form final : public TWindow, public native::TNativeForm {
   POINT scroll_{};
   int updating_scroll_bars_ = 0;
   bool shown_ = false;
-  bool closed_ = false;
 };
 
 }  // namespace toolkit::win32

@@ -80,9 +80,10 @@ void TWindow::CreateOwn(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, co
   if (window == nullptr) throw std::runtime_error("CreateWindowEx failed");
 }
 
-void TWindow::CreateSystem(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, HWND Parent) {
-  const HWND window =
-      CreateWindowExW(ExStyle, ClassName, L"", Style, 0, 0, 0, 0, Parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+void TWindow::CreateSystem(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, HWND Parent, int Id) {
+  const HWND window = CreateWindowExW(ExStyle, ClassName, L"", Style, 0, 0, 0, 0, Parent,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)), GetModuleHandleW(nullptr),
+                                      nullptr);
   if (window == nullptr) throw std::runtime_error("CreateWindowEx failed");
   Attach(window);
   subclassed_ = SetWindowSubclass(window, SubclassProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
@@ -228,12 +229,38 @@ SIZE TextExtent(HFONT Font, const std::wstring& Text) {
   return size;
 }
 
+namespace {
+
+// A function of user32 that only later systems have, looked up so the program still starts on
+// older ones; null where it is missing.
+template <class TFunction>
+TFunction User32(const char* Name) {
+  return reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), Name)));
+}
+
+}  // namespace
+
+RECT FrameAround(const RECT& Client, DWORD Style, DWORD ExStyle, int Dpi) {
+  using TAdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static const auto adjust_for_dpi = User32<TAdjustForDpi>("AdjustWindowRectExForDpi");
+  RECT outer = Client;
+  if (adjust_for_dpi == nullptr || !adjust_for_dpi(&outer, Style, FALSE, ExStyle, static_cast<UINT>(Dpi))) {
+    outer = Client;
+    AdjustWindowRectEx(&outer, Style, FALSE, ExStyle);
+  }
+  return outer;
+}
+
+int SystemMetric(int Index, int Dpi) {
+  using TMetricForDpi = int(WINAPI*)(int, UINT);
+  static const auto metric_for_dpi = User32<TMetricForDpi>("GetSystemMetricsForDpi");
+  return metric_for_dpi != nullptr ? metric_for_dpi(Index, static_cast<UINT>(Dpi)) : GetSystemMetrics(Index);
+}
+
 int WindowDpi(HWND Window) {
-  // GetDpiForWindow exists from Windows 10 version 1607 on; looked up so the program still starts
-  // on older systems.
+  // GetDpiForWindow exists from Windows 10 version 1607 on.
   using TGetDpiForWindow = UINT(WINAPI*)(HWND);
-  static const auto get_dpi_for_window = reinterpret_cast<TGetDpiForWindow>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  static const auto get_dpi_for_window = User32<TGetDpiForWindow>("GetDpiForWindow");
   if (get_dpi_for_window != nullptr && Window != nullptr) {
     if (const UINT dpi = get_dpi_for_window(Window); dpi != 0) return static_cast<int>(dpi);
   }

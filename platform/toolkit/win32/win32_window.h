@@ -32,8 +32,9 @@ class TWindow {
   // A window of one of our own classes, registered on first use with the button-face background.
   void CreateOwn(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, const wchar_t* Title, const RECT& Bounds,
                  HWND Parent, HICON Icon = nullptr);
-  // A window of a system class (STATIC, EDIT, BUTTON), subclassed so its messages reach OnMessage.
-  void CreateSystem(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, HWND Parent);
+  // A child window of a system class (STATIC, EDIT, BUTTON) with the control identifier Id,
+  // subclassed so its messages reach OnMessage.
+  void CreateSystem(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, HWND Parent, int Id);
 
   // A message sent to this window; nothing to let the window's own procedure handle it.
   virtual std::optional<LRESULT> OnMessage(UINT Message, WPARAM WParam, LPARAM LParam);
@@ -83,5 +84,12 @@ SIZE TextExtent(HFONT Font, const std::wstring& Text);
 // The dots per inch Windows gives the window (its monitor's, as the program is per-monitor aware),
 // or the screen's where the system predates per-monitor awareness.
 int WindowDpi(HWND Window);
+// The frame and title bar Windows gives a window of these styles around its client area at Dpi:
+// AdjustWindowRectExForDpi where the system has it (Windows 10 version 1607 on), else
+// AdjustWindowRectEx, which gives them at the system's own density.
+RECT FrameAround(const RECT& Client, DWORD Style, DWORD ExStyle, int Dpi);
+// A system metric at Dpi: GetSystemMetricsForDpi where the system has it, else the metric at the
+// system's own density.
+int SystemMetric(int Index, int Dpi);
 
 }  // namespace toolkit::win32

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,98 @@ TEST_F(Win32Accessibility, EveryAnnotationIsTakenBackBeforeItsWindowGoes) {
     SCOPED_TRACE(testing::Message() << "window " << window);
     EXPECT_FALSE(Annotations().Current(window, property));
   }
+}
+
+// ---- The Confirm dialog ----------------------------------------------------------------------
+
+// Runs Act inside the Confirm dialog's modal loop once it shows; returns the dialog's answer.
+toolkit::TModalResult WithConfirm(const std::function<void(HWND)>& Act) {
+  static std::function<void(HWND)> act;
+  act = Act;
+  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    const HWND dialog = FindWindowW(L"#32770", L"Confirm");
+    if (dialog == nullptr || !IsWindowVisible(dialog)) return;
+    KillTimer(nullptr, id);
+    act(dialog);
+  });
+  return toolkit::MessageDlg("确实要退出程序吗？", toolkit::TMsgDlgType::mtConfirmation,
+                             {toolkit::TMsgDlgBtn::mbOK, toolkit::TMsgDlgBtn::mbCancel});
+}
+
+// What Active Accessibility says of a window's own object: its name and state.
+struct TAccessibleSeen {
+  std::wstring name = L"(no object)";
+  LONG state = 0;
+};
+
+TAccessibleSeen ReadAccessible(HWND window, LONG object) {
+  TAccessibleSeen seen;
+  IAccessible* accessible = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(object), IID_IAccessible,
+                                        reinterpret_cast<void**>(&accessible))) ||
+      accessible == nullptr)
+    return seen;
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  seen.name = SUCCEEDED(accessible->get_accName(self, &name)) && name != nullptr ? std::wstring(name) : L"(no name)";
+  SysFreeString(name);
+  VARIANT state;
+  VariantInit(&state);
+  if (SUCCEEDED(accessible->get_accState(self, &state)) && state.vt == VT_I4) seen.state = state.lVal;
+  accessible->Release();
+  return seen;
+}
+
+TEST_F(Win32Accessibility, TheConfirmDialogReadsAsTheSystemsMessageBox) {
+  HWND dialog = nullptr, icon = nullptr, ok = nullptr, cancel = nullptr, focus = nullptr;
+  std::wstring ok_text, cancel_text;
+  TAccessibleSeen dialog_seen, ok_seen, cancel_seen;
+  std::optional<TAnnotationRecorder::TAnnotation> role, description, icon_role, icon_name;
+  const toolkit::TModalResult answer = WithConfirm([&](HWND shown) {
+    dialog = shown;
+    ok = GetDlgItem(dialog, IDOK);
+    cancel = GetDlgItem(dialog, IDCANCEL);
+    focus = GetFocus();
+    ok_text = WindowText(ok);
+    cancel_text = WindowText(cancel);
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+      if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && GetDlgCtrlID(child) != IDOK) icon = child;
+    role = Annotations().Current(dialog, PROPID_ACC_ROLE);
+    description = Annotations().Current(dialog, PROPID_ACC_DESCRIPTION);
+    icon_role = Annotations().Current(icon, PROPID_ACC_ROLE);
+    icon_name = Annotations().Current(icon, PROPID_ACC_NAME);
+    dialog_seen = ReadAccessible(dialog, OBJID_CLIENT);
+    ok_seen = ReadAccessible(ok, OBJID_CLIENT);
+    cancel_seen = ReadAccessible(cancel, OBJID_CLIENT);
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  EXPECT_EQ(answer, toolkit::TModalResult::mrCancel);
+  ASSERT_NE(dialog, nullptr);
+  // The buttons carry the system's identifiers; OK has the focus.
+  ASSERT_NE(ok, nullptr);
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(ok_text, L"OK");
+  EXPECT_EQ(cancel_text, L"Cancel");
+  EXPECT_EQ(focus, ok);
+  // Read through Active Accessibility as a screen reader reads it.
+  EXPECT_EQ(dialog_seen.name, L"Confirm");
+  EXPECT_EQ(ok_seen.name, L"OK");
+  EXPECT_TRUE(ok_seen.state & STATE_SYSTEM_FOCUSED);
+  EXPECT_EQ(cancel_seen.name, L"Cancel");
+  EXPECT_FALSE(cancel_seen.state & STATE_SYSTEM_FOCUSED);
+  // A dialog whose description is its text; the icon a graphic named by its kind.
+  ASSERT_TRUE(role && description && icon_role && icon_name);
+  EXPECT_EQ(role->Number, ROLE_SYSTEM_DIALOG);
+  EXPECT_EQ(description->Text, L"确实要退出程序吗？");
+  EXPECT_EQ(icon_role->Number, ROLE_SYSTEM_GRAPHIC);
+  EXPECT_EQ(icon_name->Text, L"询问");
+  // Taken back before the dialog's windows go.
+  for (HWND window : {dialog, icon})
+    for (const GUID& property : {PROPID_ACC_ROLE, PROPID_ACC_DESCRIPTION, PROPID_ACC_NAME})
+      EXPECT_FALSE(Annotations().Current(window, property));
 }
 
 // ---- The whole-text tooltip ------------------------------------------------------------------

@@ -72,39 +72,121 @@ TEST_F(Win32Window, ALongResultShowsItsBeginning) {
   EXPECT_EQ(LOWORD(first_char), 0);
 }
 
-TEST_F(Win32Window, ControlsAreScaledByTheMeasuredLineOfTheWindowFont) {
-  // What the face's rule was given: the window font's tmHeight at this screen's density.
+// A control's rectangle in its window's client area.
+RECT ClientRect(HWND control) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+TEST_F(Win32Window, TheLayoutIsScaledOnceByTheScreensDensity) {
+  // What the face's rule was given: the screen's density and the window font's tmHeight at 96
+  // dots per inch (13 pixels).
   auto& native = static_cast<TWin32Form&>(Form().Native());
   const int dpi = native.ScreenDpi();
-  const toolkit::TFont font{"MS Sans Serif", toolkit::MulDiv(13, dpi, 96), false};
   LOGFONTW lf{};
-  lf.lfHeight = -font.Height;
+  lf.lfHeight = -13;
   lf.lfCharSet = DEFAULT_CHARSET;
   wcscpy(lf.lfFaceName, L"MS Sans Serif");
   const HFONT gdi = CreateFontIndirectW(&lf);
-  const HDC dc = GetDC(nullptr);
-  const HGDIOBJ old = SelectObject(dc, gdi);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  const TEXTMETRICW metrics = toolkit::win32::FontMetrics(gdi);
   DeleteObject(gdi);
-  const int measured = native.LineHeight(font);
-  EXPECT_EQ(measured, metrics.tmHeight);
+  EXPECT_EQ(native.LineHeight({"MS Sans Serif", 13, false}), metrics.tmHeight);
+  const toolkit::TLayoutScale scale = toolkit::LayoutScale(dpi, metrics.tmHeight, 16);
+  EXPECT_EQ(Form().Scale(), scale);
 
-  // Edit1 is drawn at 192, 72, 65 x 24 for a 16-pixel line.
-  const auto scaled = [&](int v) { return measured == 16 ? v : toolkit::MulDiv(v, measured, 16); };
-  RECT r{};
-  GetWindowRect(Handle(Form().Edit1), &r);
-  MapWindowPoints(nullptr, Window(), reinterpret_cast<POINT*>(&r), 2);
-  EXPECT_EQ(r.left, scaled(192));
-  EXPECT_EQ(r.top, scaled(72));
-  EXPECT_EQ(r.right - r.left, scaled(65));
-  EXPECT_EQ(r.bottom - r.top, scaled(24));
-  // The outer size stays as drawn.
-  GetWindowRect(Window(), &r);
-  EXPECT_EQ(r.right - r.left, 370);
-  EXPECT_EQ(r.bottom - r.top, 469);
+  // Edit1 is drawn at 192, 72, 65 x 24 in the window's 13-pixel font.
+  const RECT r = ClientRect(Handle(Form().Edit1));
+  EXPECT_EQ(r.left, scale.Control(192));
+  EXPECT_EQ(r.top, scale.Control(72));
+  EXPECT_EQ(r.right - r.left, scale.Control(65));
+  EXPECT_EQ(r.bottom - r.top, scale.Control(24));
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Handle(Form().Edit1), WM_GETFONT, 0, 0)), sizeof font, &font);
+  EXPECT_EQ(font.lfHeight, -scale.Control(13));
+  // The client area is the designed one (370 x 469 less the frame at 96 dpi) scaled by the density
+  // alone, inside the frame the system gives it there.
+  const toolkit::TFrame at96 = native.Frame(96);
+  RECT client{};
+  GetClientRect(Window(), &client);
+  EXPECT_EQ(client.right, toolkit::MulDiv(370 - at96.Left - at96.Right, dpi, 96));
+  EXPECT_EQ(client.bottom, toolkit::MulDiv(469 - at96.Top - at96.Bottom, dpi, 96));
+  if (dpi == 96) {
+    RECT outer{};
+    GetWindowRect(Window(), &outer);
+    EXPECT_EQ(outer.right - outer.left, 370);
+    EXPECT_EQ(outer.bottom - outer.top, 469);
+  }
+}
+
+// Run by the DPI end-to-end test at every density: each caption fits its control in the control's
+// own font, up to its last visible character (a rule of underscores ends where its label ends and
+// needs only its line to fit), and each box's line fits its box.
+TEST_F(Win32Window, EveryCaptionFitsItsControlInItsFont) {
+  SCOPED_TRACE(testing::Message() << static_cast<TWin32Form&>(Form().Native()).ScreenDpi() << " dpi");
+  for (const auto& control : Form().Controls()) {
+    SCOPED_TRACE(control->Name());
+    const HWND window = Handle(control.get());
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+    const TEXTMETRICW metrics = toolkit::win32::FontMetrics(font);
+    RECT client{};
+    GetClientRect(window, &client);
+    std::wstring text = WindowText(window);
+    while (!text.empty() && text.back() == L' ') text.pop_back();
+    if (dynamic_cast<const toolkit::TEdit*>(control.get()) != nullptr) {
+      RECT format{};
+      SendMessageW(window, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+      EXPECT_LE(metrics.tmHeight, format.bottom - format.top);
+      EXPECT_LE(format.bottom, client.bottom);
+      continue;
+    }
+    EXPECT_LE(metrics.tmHeight, client.bottom);
+    if (text.find_first_not_of(L'_') == std::wstring::npos) continue;
+    EXPECT_LE(toolkit::win32::TextExtent(font, text).cx, client.right) << Utf8(text);
+  }
+  RECT client{};
+  GetClientRect(Window(), &client);
+  EXPECT_FALSE(GetWindowLongPtrW(Window(), GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
+}
+
+TEST_F(Win32Window, ControlsAreNumberedFrom100InTheLayoutsOrder) {
+  int id = 100;
+  for (const auto& control : Form().Controls()) {
+    SCOPED_TRACE(control->Name());
+    EXPECT_EQ(GetDlgCtrlID(Handle(control.get())), id++);
+  }
+  EXPECT_EQ(GetDlgItem(Window(), 100), Handle(Form().Label1));
+  EXPECT_EQ(GetDlgItem(Window(), 118), Handle(Form().Button2));
+}
+
+TEST_F(Win32Window, AMoveToAScreenOfAnotherDensityLaysTheWindowOutAgain) {
+  const int dpi = static_cast<TWin32Form&>(Form().Native()).ScreenDpi();
+  const int line = Form().Scale().Line;
+  for (const int to : {192, 120, dpi}) {
+    SCOPED_TRACE(testing::Message() << "to " << to << " dpi");
+    const toolkit::TLayoutScale scale = toolkit::LayoutScale(to, line, Form().Scale().DesignLine);
+    // The rectangle Windows suggests for the new screen, which the window takes as it is.
+    RECT suggested{40, 30, 40 + scale.Window(370), 30 + scale.Window(469)};
+    SendMessageW(Window(), WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(Form().Scale().Dpi, to);
+    RECT outer{};
+    GetWindowRect(Window(), &outer);
+    EXPECT_TRUE(EqualRect(&outer, &suggested));
+    const RECT r = ClientRect(Handle(Form().Button1));
+    EXPECT_EQ(r.left, scale.Control(136));
+    EXPECT_EQ(r.top, scale.Control(248));
+    EXPECT_EQ(r.right - r.left, scale.Control(81));
+    EXPECT_EQ(r.bottom - r.top, scale.Control(33));
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Handle(Form().Button1), WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -scale.Control(19));
+    // Labels are fitted again to their captions in the new fonts.
+    const HWND label = Handle(Form().Label12);
+    const auto label_font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
+    EXPECT_GE(ClientRect(label).right - ClientRect(label).left,
+              toolkit::win32::TextExtent(label_font, L" (ns=20~300)").cx);
+  }
 }
 
 TEST_F(Win32Window, ScrollBarsAppearWhenTheClientAreaIsSmallerThanTheControls) {
@@ -226,6 +308,8 @@ TEST_F(Win32Window, ASessionEndAsksAndIsRefusedOnCancel) {
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_EQ(dialogs.Shown()[0], kConfirmation);
     EXPECT_TRUE(IsWindowVisible(Window()));
+    // Windows tells every window asked how the session end came out.
+    SendMessageW(application, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
   }
   {
     // Agreed, then cancelled by another program: the next close asks again.
@@ -253,6 +337,48 @@ TEST_F(Win32Window, ACriticalSessionEndAsksNothing) {
   PostMessageW(toolkit::win32::ApplicationWindow(), WM_ENDSESSION, TRUE, ENDSESSION_CRITICAL);
   EXPECT_EQ(App().Run(), 0);
   EXPECT_TRUE(dialogs.Shown().empty());
+  EXPECT_FALSE(IsWindowVisible(Window()));
+}
+
+TEST_F(Win32Window, FormAndApplicationWindowAreAskedOnceForOneSessionEndInEitherOrder) {
+  const HWND application = toolkit::win32::ApplicationWindow();
+  const struct {
+    const char* name;
+    HWND first, second;
+  } orders[] = {{"Form1 first", Window(), application}, {"the application's window first", application, Window()}};
+  for (const auto& order : orders) {
+    SCOPED_TRACE(order.name);
+    {
+      // Cancel: the log-off is refused by both windows, asked once.
+      TDialogScript dialogs({TModalResult::mrCancel});
+      EXPECT_EQ(SendMessageW(order.first, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
+      EXPECT_EQ(SendMessageW(order.second, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
+      EXPECT_EQ(dialogs.Shown(), std::vector<TDialogRequest>{kConfirmation});
+      SendMessageW(order.first, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+      SendMessageW(order.second, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+      EXPECT_TRUE(IsWindowVisible(Window()));
+    }
+    {
+      // OK, then the log-off cancelled by another program: the next close asks again.
+      TDialogScript dialogs({TModalResult::mrOk, TModalResult::mrCancel});
+      EXPECT_EQ(SendMessageW(order.first, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+      EXPECT_EQ(SendMessageW(order.second, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+      EXPECT_EQ(dialogs.Shown().size(), 1u);
+      SendMessageW(order.second, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+      SendMessageW(Window(), WM_CLOSE, 0, 0);
+      EXPECT_EQ(dialogs.Shown().size(), 2u);
+      EXPECT_TRUE(IsWindowVisible(Window()));
+    }
+  }
+  // OK asked through Form1, and the session ending there: the window closes unasked and the
+  // program ends with 0.
+  TDialogScript dialogs({TModalResult::mrOk});
+  EXPECT_EQ(SendMessageW(Window(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+  EXPECT_EQ(SendMessageW(application, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+  PostMessageW(Window(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  PostMessageW(application, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  EXPECT_EQ(App().Run(), 0);
+  EXPECT_EQ(dialogs.Shown().size(), 1u);
   EXPECT_FALSE(IsWindowVisible(Window()));
 }
 
@@ -342,7 +468,7 @@ TEST_F(Win32Window, ASettingsChangeIsPassedOnAndTheSeparatorReadAgain) {
 TEST_F(Win32Window, AnErrorReachingAWindowProcedureIsShownAndGoesNoFurther) {
   TDialogScript dialogs;
   auto& native = static_cast<TWin32Form&>(Form().Native());
-  const auto thrower = native.CreateButton("Thrower", [] { throw std::runtime_error("Broken"); });
+  const auto thrower = native.CreateButton("Thrower", 0, [] { throw std::runtime_error("Broken"); });
   const HWND button = static_cast<TWin32Control&>(*thrower).Handle();
   SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(button));
   ASSERT_EQ(dialogs.Shown().size(), 1u);
@@ -437,6 +563,27 @@ TEST_F(Win32Window, TheConfirmDialogIsDrawnCentredWithOkThenCancelInTheMessageFo
   // Afterwards the window is usable and the focus back where it was.
   EXPECT_TRUE(IsWindowEnabled(form));
   EXPECT_TRUE(Form().Edit1->Focused());
+}
+
+TEST_F(Win32Window, WhileALogOffWaitsOnTheConfirmDialogWindowsIsToldTheQuestion) {
+  static std::wstring reason_while_up;
+  static bool dialog_seen = false;
+  reason_while_up.clear();
+  dialog_seen = false;
+  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    const HWND dialog = FindWindowW(L"#32770", L"Confirm");
+    if (dialog == nullptr || !IsWindowVisible(dialog)) return;
+    KillTimer(nullptr, id);
+    dialog_seen = true;
+    reason_while_up = toolkit::win32::TWin32Application::Instance()->SessionEndReason();
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  EXPECT_EQ(SendMessageW(Window(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
+  EXPECT_TRUE(dialog_seen);
+  EXPECT_EQ(reason_while_up, L"确实要退出程序吗？");
+  // Taken back once the question is answered.
+  EXPECT_EQ(toolkit::win32::TWin32Application::Instance()->SessionEndReason(), L"");
+  SendMessageW(Window(), WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
 }
 
 TEST_F(Win32Window, TheConfirmDialogAnswersByKeyAndCloseBox) {
