@@ -52,12 +52,14 @@ x_wait() {
 
 # Starts Xvfb on a display it picks itself (-displayfd), so this can run beside other X tests,
 # then jwm with the test's own configuration, and waits until jwm manages the screen. With
-# "bare", no window manager runs.
+# "bare", no window manager runs. The screen is 1024 x 768 unless x_screen names another size
+# (WIDTHxHEIGHTxDEPTH).
+x_screen=${x_screen:-1024x768x24}
 x_start() {
   local window_manager=${1:-jwm}
   x_require Xvfb jwm xdotool xprop xwininfo
   mkfifo "$x_work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$x_work/display" 2>"$x_work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "$x_screen" -nolisten tcp -noreset 3>"$x_work/display" 2>"$x_work/xvfb.log" &
   x_pids+=($!)
   local display
   read -r -t 20 display <"$x_work/display" || fail "Xvfb did not start: $(cat "$x_work/xvfb.log")"
