@@ -3,8 +3,9 @@
 # The real pumprate.exe under Wine on a private X server with a window manager, used as a person
 # uses it: a duty typed with X key events and each result read from the box the focus is in, bad
 # input answered in the error box, the confirmation on Alt+F4 kept by Esc, a log-off refused by
-# Cancel, the decimal separator changed while the program runs, minimising and restoring through
-# the window manager, and "退出" → OK ending it with exit status 0.
+# Cancel for both of its top-level windows and Wine's own session end refused, the decimal
+# separator changed while the program runs, minimising and restoring through the window manager,
+# "退出" → OK ending it with exit status 0, and a log-off agreed by OK ending it too.
 #   end_to_end.sh WINE_RUN WINDOW_PROBE.exe PUMPRATE.exe [SCREENSHOT.png]
 set -euo pipefail
 wine_run=$1 probe=$2 program=$3 screenshot=${4:-}
@@ -83,14 +84,29 @@ x_window Form1 1 >/dev/null || fail "Form1 closed although the answer was Esc"
 key Tab Tab
 expect_focused 131.902223743555
 
-# The log-off question: Cancel refuses it.
-"$wine_run" "$probe" query-end-session >"$x_work/session.txt" 2>/dev/null &
+# The log-off question, asked of Form1 and then of the application's window as Windows asks every
+# top-level window: Cancel refuses it for both, asked once.
+"$wine_run" "$probe" query-end-session form,application >"$x_work/session.txt" 2>/dev/null &
 session_pid=$!
 expect_dialog Confirm "确实要退出程序吗？"
 key Tab Return
 wait "$session_pid" || true
-[ "$(tr -d '\r' <"$x_work/session.txt")" = refused ] || fail "the log-off was not refused: $(cat "$x_work/session.txt")"
+[ "$(tr -d '\r' <"$x_work/session.txt" | paste -sd ' ')" = "refused refused" ] ||
+  fail "the log-off was not refused by both windows: $(cat "$x_work/session.txt")"
 x_window Form1 1 >/dev/null || fail "Form1 closed although the log-off was refused"
+
+# Wine's own session end (every window asked at once): Cancel refuses it and the program runs on.
+"$wine_run" wineboot --end-session >"$x_work/wineboot.txt" 2>&1 &
+wineboot_pid=$!
+expect_dialog Confirm "确实要退出程序吗？"
+key Escape
+wineboot_status=0
+wait "$wineboot_pid" || wineboot_status=$?
+[ "$wineboot_status" -ne 0 ] || fail "wineboot --end-session went through although the answer was Cancel"
+x_wait 10 'dialog_gone Confirm' || fail "the Confirm dialog stayed after Cancel"
+kill -0 "$x_program_pid" 2>/dev/null || fail "the program ended although the session end was refused"
+x_window Form1 1 >/dev/null || fail "Form1 closed although the session end was refused"
+xdotool windowactivate --sync "$form"
 
 # The separator changed to "," while the program runs: the next rating reads and writes commas.
 "$wine_run" "$probe" separator , || fail "could not change the separator"
@@ -143,5 +159,26 @@ x_wait 20 '! kill -0 "$x_program_pid" 2>/dev/null' || fail "the program was stil
 status=0
 wait "$x_program_pid" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with exit status $status"
+
+# A log-off asked of the application's window and then of Form1: OK agrees for both, asked once,
+# and the session ending closes the program with status 0.
+"$wine_run" "$program" >"$x_work/program.log" 2>&1 &
+x_program_pid=$!
+x_pids+=("$x_program_pid")
+form=$(x_window Form1 60) || fail "no window titled Form1 appeared the second time"
+xdotool windowactivate --sync "$form"
+"$wine_run" "$probe" query-end-session application,form >"$x_work/session.txt" 2>/dev/null &
+session_pid=$!
+expect_dialog Confirm "确实要退出程序吗？"
+key Return
+wait "$session_pid" || true
+[ "$(tr -d '\r' <"$x_work/session.txt" | paste -sd ' ')" = "agreed agreed" ] ||
+  fail "the log-off was not agreed by both windows: $(cat "$x_work/session.txt")"
+x_wait 20 '! kill -0 "$x_program_pid" 2>/dev/null' || fail "the program was still running after the session ended"
+status=0
+wait "$x_program_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the session's end ended the program with exit status $status"
 echo "50, 20, 2900 rated and read back; error boxes for abc and a head of 0; Esc kept the window;" \
-  "the log-off refused on Cancel; $separator_note; minimised and restored; OK ended the program with status 0"
+  "the log-off refused on Cancel by Form1 and the application's window, asked once; wineboot's session end" \
+  "refused on Cancel; $separator_note; minimised and restored; OK ended the program with status 0;" \
+  "a log-off agreed on OK by both windows, asked once, ended it with status 0"
