@@ -40,9 +40,11 @@ wineserver -p </dev/null >/dev/null 2>&1
 # ("CreateWindowEx failed"), and started by a window test, it would lose its display when that
 # test's private X server ends. So the run has an X server of its own, and the desktop is started
 # on it before any test; the window tests still draw on private displays with a window manager.
+# Wine takes the screen's size from the desktop process's display, so that display is as large as
+# the largest private one: 1600 x 1200, where the window at 192 dpi fits.
 command -v Xvfb >/dev/null || { echo "Xvfb is missing (scripts/deps.sh test installs it)" >&2; exit 1; }
 display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'wait "$prefix_job" 2>/dev/null; WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true;
   kill "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT

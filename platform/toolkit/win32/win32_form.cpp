@@ -322,7 +322,12 @@ std::optional<LRESULT> TWin32Form::OnMessage(UINT Message, WPARAM WParam, LPARAM
     case WM_DPICHANGED: {
       // Moved to a screen of another density, or that screen's scaling changed: the new density
       // is in the message itself (the window's own may not have followed yet), and Windows
-      // suggests the outer bounds there.
+      // suggests the outer bounds there. Per-monitor v2 (Windows 10 version 1703 on) scales the
+      // frame and title bar too. Under version 1 (Windows 8.1 to 10 version 1607) the message
+      // comes all the same and the client area is laid out again, while the frame and title bar
+      // stay at the system's density. A system-aware program (Windows 7 and 8) is laid out once
+      // at the system's density and never gets the message: on a monitor of another density
+      // Windows stretches the whole window, blurred but in proportion and usable.
       const auto& suggested = *reinterpret_cast<const RECT*>(LParam);
       const TBounds bounds{static_cast<int>(suggested.left), static_cast<int>(suggested.top),
                            static_cast<int>(suggested.right - suggested.left),
