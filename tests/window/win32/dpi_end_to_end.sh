@@ -58,8 +58,8 @@ for dpi in 96 120 144 168 192; do
   [ "$status" -eq 0 ] || fail "the program ended with exit status $status at $dpi dpi"
   "$wine_run" "$window_tests" --gtest_filter='Win32Window.EveryCaptionFitsItsControlInItsFont' \
     >"$x_work/captions.txt" 2>&1 || fail "at $dpi dpi: $(cat "$x_work/captions.txt")"
-  echo "$dpi dpi: $(grep '^client' "$x_work/layout.txt" "$reference" 2>/dev/null | head -n 1 | sed 's/.*client/client/');" \
-    "$(cat "$x_work/dialog.txt" 2>/dev/null | tail -n 1)"
-  [ "$dpi" = 96 ] || sed 's/^/  /' "$x_work/layout.txt"
+  echo "$(cat "$x_work/dialog.txt"); the window (outer: left top width height; controls by number:" \
+    "left top width height shown):"
+  if [ "$dpi" = 96 ]; then sed 's/^/  /' "$reference"; else sed 's/^/  /' "$x_work/layout.txt"; fi
 done
 echo "laid out at 96, 120, 144, 168 and 192 dpi as the 96-dpi window scaled, Confirm whole, every caption fitting"
