@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The rating window on the Win32 backend, through its windows and real key input: texts in and
-// out, the scaling rule's measured line, the tab order and its select-all, the keys a window
-// without default or cancel button ignores, every close path through the close query, the session
-// ending, minimising to the application's button, the settings notice, the message dialog as
-// drawn, and errors caught at the window procedure.
+// out, the layout scaled once to the screen's density and again on a move to another density,
+// every caption fitting its font, the controls' numbers, the tab order and its select-all, the keys
+// a window without default or cancel button ignores, every close path through the close query,
+// the session ending as asked of either window, minimising to the application's button, the
+// settings notice, the message dialog as drawn, and errors caught at the window procedure.
 #include <windows.h>
 
 #include <gtest/gtest.h>
