@@ -12,10 +12,8 @@
 namespace toolkit {
 
 namespace {
-TApplication* the_application = nullptr;
+const TApplication* the_application = nullptr;
 }  // namespace
-
-TApplication* Application() noexcept { return the_application; }
 
 TApplication::TApplication(int& argc, char** argv) {
   if (the_application != nullptr) throw std::logic_error("only one TApplication may exist at a time");
@@ -24,7 +22,6 @@ TApplication::TApplication(int& argc, char** argv) {
   events.EndSessionCancelled = [this] { EndSessionCancelled(); };
   events.SessionEnding = [this] { SessionEnding(); };
   events.SettingChange = [this] { SettingChanged(); };
-  events.UnhandledError = [this](std::exception_ptr error) { HandleException(error); };
   native_ = native::CreateApplication(argc, argv, std::move(events));
   the_application = this;
   SetErrorSink([this](std::exception_ptr error) { HandleException(error); });
@@ -41,7 +38,10 @@ TApplication::~TApplication() {
 }
 
 void TApplication::AddForm(std::unique_ptr<TForm> Form) {
-  if (main_form_ == nullptr) main_form_ = Form.get();
+  if (main_form_ == nullptr) {
+    main_form_ = Form.get();
+    native_->SetMainForm(main_form_->Native());
+  }
   forms_.push_back(std::move(Form));
 }
 

@@ -41,7 +41,7 @@ class TSessionEndAgreement {
 
 class TApplication : public TObject {
  public:
-  // One at a time; argc and argv must outlive it. The application's icon is the program's own
+  // One at a time (a second one throws std::logic_error); argc and argv must outlive it. The application's icon is the program's own
   // icon resource (see native.h).
   TApplication(int& argc, char** argv);
   TApplication(const TApplication&) = delete;
@@ -99,8 +99,5 @@ class TApplication : public TObject {
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* main_form_ = nullptr;
 };
-
-// The application object while one exists, else null.
-TApplication* Application() noexcept;
 
 }  // namespace toolkit

@@ -73,9 +73,9 @@ namespace {
 constexpr int kFirstControlId = 100;
 }  // namespace
 
-TControl::TControl(TForm& Owner, std::string Name, std::unique_ptr<native::TNativeControl> Native)
-    : owner_(Owner), name_(std::move(Name)), native_(std::move(Native)) {
-  native_->SetFont(owner_.Scale().Font(owner_.Font()));
+TControl::TControl(TForm& Owner, std::string Name, native::TNativeControl& Native)
+    : owner_(Owner), name_(std::move(Name)), native_(Native) {
+  native_.SetFont(owner_.Scale().Font(owner_.Font()));
 }
 
 TControl::~TControl() = default;
@@ -84,56 +84,61 @@ int TControl::NextId(const TForm& Owner) noexcept {
   return kFirstControlId + static_cast<int>(Owner.Controls().size());
 }
 
-TBounds TControl::Bounds() const { return native_->Bounds(); }
+TBounds TControl::Bounds() const { return native_.Bounds(); }
 
 TBounds TControl::ScaledBounds() const noexcept { return owner_.Scale().Control(requested_); }
 
 void TControl::SetBounds(const TBounds& Bounds) {
   requested_ = Bounds;
-  native_->SetBounds(ScaledBounds());
+  native_.SetBounds(ScaledBounds());
   Refit();
 }
 
 void TControl::SetFont(const TFont& Font) {
   font_ = Font;
-  native_->SetFont(owner_.Scale().Font(Font));
+  native_.SetFont(owner_.Scale().Font(Font));
   Refit();
 }
 
 void TControl::ApplyScale() {
-  native_->SetBounds(ScaledBounds());
-  native_->SetFont(owner_.Scale().Font(font_ ? *font_ : owner_.Font()));
+  native_.SetBounds(ScaledBounds());
+  native_.SetFont(owner_.Scale().Font(font_ ? *font_ : owner_.Font()));
 }
 
 void TControl::Refit() { owner_.Refit(*this); }
 
-bool TControl::Focused() const { return native_->Focused(); }
+bool TControl::Focused() const { return native_.Focused(); }
 
-void TControl::SetFocus() { native_->SetFocus(); }
+void TControl::SetFocus() { native_.SetFocus(); }
 
-void TControl::SetAccessibleName(std::string_view Name) { native_->SetAccessibleName(Name); }
+void TControl::SetAccessibleName(std::string_view Name) { native_.SetAccessibleName(Name); }
 
 void TControl::SetAccessibleDescription(std::string_view Description) {
-  native_->SetAccessibleDescription(Description);
+  native_.SetAccessibleDescription(Description);
 }
 
 // ---- TLabel ----------------------------------------------------------------------------------
 
 TLabel::TLabel(TForm& Owner, std::string Name)
-    : TControl(Owner, Name, Owner.Native().CreateLabel(Name, NextId(Owner))) {}
+    : TLabel(Owner, Name, Owner.Native().CreateLabel(Name, NextId(Owner))) {}
 
-std::string TLabel::Caption() const { return Native().Text(); }
+TLabel::TLabel(TForm& Owner, std::string Name, std::unique_ptr<native::TNativeLabel> Native)
+    : TControl(Owner, std::move(Name), *Native), label_(std::move(Native)) {}
+
+TLabel::~TLabel() = default;
+
+std::string TLabel::Caption() const { return label_->Text(); }
 
 void TLabel::SetCaption(std::string_view Caption) {
-  Native().SetText(Caption);
+  label_->SetText(Caption);
   Refit();
 }
 
-void TLabel::SetFocusControl(TControl& Control) { Native().SetLabelFor(Control.Native()); }
+void TLabel::SetFocusControl(TControl& Control) { label_->SetLabelFor(Control.Native()); }
 
 void TLabel::SetDecorative() {
   decorative_ = true;
-  Native().SetDecorative();
+  label_->SetDecorative();
   Refit();
 }
 
@@ -141,31 +146,41 @@ void TLabel::AdjustSize() {
   // The designed size fits the caption in the designed font; a substituted font may run wider,
   // so widen the label to its last visible character rather than cut the caption short.
   const TBounds scaled = ScaledBounds();
-  const int needed = decorative_ ? 0 : Native().TextWidth(WithoutTrailingSpaces(Caption()));
-  Native().SetBounds({scaled.Left, scaled.Top, std::max(scaled.Width, needed), scaled.Height});
+  const int needed = decorative_ ? 0 : label_->TextWidth(WithoutTrailingSpaces(Caption()));
+  label_->SetBounds({scaled.Left, scaled.Top, std::max(scaled.Width, needed), scaled.Height});
 }
 
 // ---- TEdit -----------------------------------------------------------------------------------
 
 TEdit::TEdit(TForm& Owner, std::string Name)
-    : TControl(Owner, Name, Owner.Native().CreateEdit(Name, NextId(Owner))) {}
+    : TEdit(Owner, Name, Owner.Native().CreateEdit(Name, NextId(Owner))) {}
 
-std::string TEdit::Text() const { return Native().Text(); }
+TEdit::TEdit(TForm& Owner, std::string Name, std::unique_ptr<native::TNativeEdit> Native)
+    : TControl(Owner, std::move(Name), *Native), edit_(std::move(Native)) {}
 
-void TEdit::SetText(std::string_view Text) { Native().SetText(Text); }
+TEdit::~TEdit() = default;
 
-void TEdit::SetWholeTextHint(bool Show) { Native().SetWholeTextHint(Show); }
+std::string TEdit::Text() const { return edit_->Text(); }
+
+void TEdit::SetText(std::string_view Text) { edit_->SetText(Text); }
+
+void TEdit::SetWholeTextHint(bool Show) { edit_->SetWholeTextHint(Show); }
 
 // ---- TButton ---------------------------------------------------------------------------------
 
 TButton::TButton(TForm& Owner, std::string Name)
-    : TControl(Owner, Name, Owner.Native().CreateButton(Name, NextId(Owner), [this] { Pressed(); })) {}
+    : TButton(Owner, Name, Owner.Native().CreateButton(Name, NextId(Owner), [this] { Pressed(); })) {}
 
-std::string TButton::Caption() const { return Native().Text(); }
+TButton::TButton(TForm& Owner, std::string Name, std::unique_ptr<native::TNativeButton> Native)
+    : TControl(Owner, std::move(Name), *Native), button_(std::move(Native)) {}
 
-void TButton::SetCaption(std::string_view Caption) { Native().SetText(Caption); }
+TButton::~TButton() = default;
 
-void TButton::Click() { Native().Click(); }
+std::string TButton::Caption() const { return button_->Text(); }
+
+void TButton::SetCaption(std::string_view Caption) { button_->SetText(Caption); }
+
+void TButton::Click() { button_->Click(); }
 
 void TButton::Pressed() {
   if (!OnClick) return;
@@ -205,7 +220,7 @@ void TForm::SetFont(const TFont& Font) {
   native_->SetFont(scaled);
   for (const auto& control : controls_) {
     if (control->font_) continue;
-    control->native_->SetFont(scaled);
+    control->native_.SetFont(scaled);
     if (placed_) control->AdjustSize();
   }
   if (placed_) UpdateClientExtent();

@@ -16,8 +16,11 @@
 namespace toolkit {
 
 namespace native {
+class TNativeButton;
 class TNativeControl;
+class TNativeEdit;
 class TNativeForm;
+class TNativeLabel;
 }  // namespace native
 
 // Win32's MulDiv: a * b / c rounded to the nearest whole number, halves away from zero.
@@ -78,10 +81,11 @@ class TControl : public TObject {
   void SetAccessibleName(std::string_view Name);
   void SetAccessibleDescription(std::string_view Description);
 
-  native::TNativeControl& Native() const noexcept { return *native_; }
+  native::TNativeControl& Native() const noexcept { return native_; }
 
  protected:
-  TControl(TForm& Owner, std::string Name, std::unique_ptr<native::TNativeControl> Native);
+  // Native is owned by the kind's class, which outlives this part of it.
+  TControl(TForm& Owner, std::string Name, native::TNativeControl& Native);
   // The identifier the next control made in Owner gets: controls are numbered in the order they
   // are made, from 100, so automation tools find each by a number that stays (1 and 2 are the
   // system's OK and Cancel).
@@ -98,7 +102,7 @@ class TControl : public TObject {
   void ApplyScale();
   TForm& owner_;
   std::string name_;
-  std::unique_ptr<native::TNativeControl> native_;
+  native::TNativeControl& native_;
   TBounds requested_;
   std::optional<TFont> font_;
 };
@@ -108,6 +112,7 @@ class TControl : public TObject {
 class TLabel final : public TControl {
  public:
   TLabel(TForm& Owner, std::string Name);
+  ~TLabel() override;
   std::string Caption() const;
   void SetCaption(std::string_view Caption);
   // The control the label names: a screen reader reads the label as that control's label.
@@ -119,7 +124,9 @@ class TLabel final : public TControl {
   void SetDecorative();
 
  private:
+  TLabel(TForm& Owner, std::string Name, std::unique_ptr<native::TNativeLabel> Native);
   void AdjustSize() override;
+  std::unique_ptr<native::TNativeLabel> label_;
   bool decorative_ = false;
 };
 
@@ -127,11 +134,16 @@ class TLabel final : public TControl {
 class TEdit final : public TControl {
  public:
   TEdit(TForm& Owner, std::string Name);
+  ~TEdit() override;
   std::string Text() const;
   void SetText(std::string_view Text);
   // While the text is wider than the box, resting the pointer on the box shows the whole text in
   // a tooltip; the box keeps its size and shows the text's beginning.
   void SetWholeTextHint(bool Show);
+
+ private:
+  TEdit(TForm& Owner, std::string Name, std::unique_ptr<native::TNativeEdit> Native);
+  std::unique_ptr<native::TNativeEdit> edit_;
 };
 
 // A push button. A click, Enter or Space while it has the focus presses it. It is never the
@@ -139,6 +151,7 @@ class TEdit final : public TControl {
 class TButton final : public TControl {
  public:
   TButton(TForm& Owner, std::string Name);
+  ~TButton() override;
   std::string Caption() const;
   void SetCaption(std::string_view Caption);
   // Presses the button as a click does.
@@ -147,7 +160,9 @@ class TButton final : public TControl {
   TNotifyEvent OnClick;
 
  private:
+  TButton(TForm& Owner, std::string Name, std::unique_ptr<native::TNativeButton> Native);
   void Pressed();
+  std::unique_ptr<native::TNativeButton> button_;
 };
 
 // A top-level window. Its controls sit in a client area that scrolls when the window is smaller

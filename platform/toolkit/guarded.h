@@ -8,13 +8,14 @@
 #include <functional>
 #include <utility>
 
+#include "platform/toolkit/native.h"
+
 namespace toolkit {
 
-// Where an escaped error goes; the application sets it while it exists. Without one the error is
-// dropped.
+// Where ReportError sends an escaped error; the application sets it while it exists. Without one
+// the error is dropped.
 using TErrorSink = std::function<void(std::exception_ptr Error)>;
 void SetErrorSink(TErrorSink Sink);
-void ReportError(std::exception_ptr Error) noexcept;
 
 template <class THandler>
 void RunGuarded(THandler&& Handler) noexcept {

@@ -16,9 +16,18 @@
 
 #include "platform/toolkit/types.h"
 
+namespace toolkit {
+
+// Shows an error that got past every guarded handler (into a window procedure, say, or the
+// message loop) in the application's error box, and it goes no further; never throws. The face
+// defines it (guarded.cpp); every backend hands such errors to it.
+void ReportError(std::exception_ptr Error) noexcept;
+
+}  // namespace toolkit
+
 namespace toolkit::native {
 
-// A label, edit box or button inside a form's client area.
+// What a label, an edit box and a button inside a form's client area all do.
 class TNativeControl {
  public:
   virtual ~TNativeControl() = default;
@@ -30,21 +39,35 @@ class TNativeControl {
   // A label's or button's caption, an edit box's text; UTF-8.
   virtual std::string Text() const = 0;
   virtual void SetText(std::string_view Text) = 0;
-  // The width in pixels of Text drawn in the control's font.
-  virtual int TextWidth(std::string_view Text) const = 0;
   virtual bool Focused() const = 0;
   virtual void SetFocus() = 0;
   virtual void SetAccessibleName(std::string_view Name) = 0;
   virtual void SetAccessibleDescription(std::string_view Description) = 0;
-  // A label: the control it names, for the mnemonic and for screen readers.
+};
+
+// The kinds below share their control's calls through a virtual base, so that a backend writes
+// those once for every kind.
+class TNativeLabel : public virtual TNativeControl {
+ public:
+  // The width in pixels of Text drawn in the label's font.
+  virtual int TextWidth(std::string_view Text) const = 0;
+  // The control the label names, for the mnemonic and for screen readers.
   virtual void SetLabelFor(TNativeControl& Control) = 0;
-  // A label: drawn decoration (a rule), which screen readers pass over as a separator instead of
-  // reading its characters.
+  // Drawn decoration (a rule), which screen readers pass over as a separator instead of reading
+  // its characters.
   virtual void SetDecorative() = 0;
-  // An edit box: while its text is wider than the box, resting the pointer on it shows the whole
-  // text in a tooltip. The box itself stays as it is.
+};
+
+class TNativeEdit : public virtual TNativeControl {
+ public:
+  // While its text is wider than the box, resting the pointer on it shows the whole text in a
+  // tooltip. The box itself stays as it is.
   virtual void SetWholeTextHint(bool Show) = 0;
-  // A button: presses it as a click does.
+};
+
+class TNativeButton : public virtual TNativeControl {
+ public:
+  // Presses the button as a click does.
   virtual void Click() = 0;
 };
 
@@ -66,11 +89,11 @@ class TNativeForm {
 
   // Id: the control's number in its window, which automation tools find it by, where the
   // platform has one.
-  virtual std::unique_ptr<TNativeControl> CreateLabel(std::string_view Name, int Id) = 0;
-  virtual std::unique_ptr<TNativeControl> CreateEdit(std::string_view Name, int Id) = 0;
+  virtual std::unique_ptr<TNativeLabel> CreateLabel(std::string_view Name, int Id) = 0;
+  virtual std::unique_ptr<TNativeEdit> CreateEdit(std::string_view Name, int Id) = 0;
   // Pressed runs when the button is pressed by a click, Enter or Space while it has the focus.
-  virtual std::unique_ptr<TNativeControl> CreateButton(std::string_view Name, int Id,
-                                                       std::function<void()> Pressed) = 0;
+  virtual std::unique_ptr<TNativeButton> CreateButton(std::string_view Name, int Id,
+                                                      std::function<void()> Pressed) = 0;
 
   virtual std::string Caption() const = 0;
   virtual void SetCaption(std::string_view Caption) = 0;
@@ -116,8 +139,6 @@ struct TApplicationEvents {
   std::function<void()> SessionEnding;
   // The system's settings changed (the locale among them).
   std::function<void()> SettingChange;
-  // An error reached the message loop past every guarded handler.
-  std::function<void(std::exception_ptr Error)> UnhandledError;
 };
 
 // The platform's application: its message loop and what is the same for all its windows.
@@ -125,6 +146,9 @@ class TNativeApplication {
  public:
   virtual ~TNativeApplication() = default;
 
+  // The form whose window stands for the program: the one a session end or the task-bar button
+  // closes, and the one a dialog belongs to when no window of the program is active.
+  virtual void SetMainForm(TNativeForm& Form) = 0;
   // The title the platform shows for the application as a whole (the task-bar button on
   // Windows).
   virtual void SetTitle(std::string_view Title) = 0;
@@ -139,7 +163,7 @@ class TNativeApplication {
   virtual void Terminate(int ExitCode) = 0;
 };
 
-// One at a time. argc and argv must outlive it. The application's icon is the program's own: on
+// Made by the face, which keeps to one at a time. argc and argv must outlive it. The application's icon is the program's own: on
 // Windows the executable's first icon resource, with Qt the resource ":/icons/application.rgba"
 // (32 x 32 pixels, 4 bytes each: red, green, blue, alpha).
 std::unique_ptr<TNativeApplication> CreateApplication(int& argc, char** argv, TApplicationEvents Events);

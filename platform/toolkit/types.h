@@ -65,6 +65,8 @@ constexpr std::string_view DialogIconName(TDialogIcon Icon) noexcept {
   }
   return "";
 }
+// The width at which a dialog's text wraps on a screen ScreenWidth pixels wide: half of it.
+constexpr int DialogTextWrapWidth(int ScreenWidth) noexcept { return ScreenWidth / 2; }
 // The caption a button shows, and the result it gives.
 constexpr std::string_view ButtonCaption(TMsgDlgBtn Button) noexcept {
   return Button == TMsgDlgBtn::mbOK ? "OK" : "Cancel";

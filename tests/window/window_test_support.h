@@ -24,11 +24,11 @@
 namespace window_test {
 
 // The Qt widgets behind the toolkit's objects.
-inline toolkit::qt::TFormWindow* NativeWindow(const toolkit::TForm& Form) {
+inline toolkit::qt::TFormMainWindow* NativeWindow(const toolkit::TForm& Form) {
   return static_cast<toolkit::qt::TQtForm&>(Form.Native()).Window();
 }
 inline QWidget* NativeWidget(const toolkit::TControl& Control) {
-  return static_cast<toolkit::qt::TQtControl&>(Control.Native()).Widget();
+  return dynamic_cast<toolkit::qt::TQtControl&>(Control.Native()).Widget();
 }
 
 // Every test gets its own application object, as the program has, with "." as the decimal

@@ -34,9 +34,11 @@ QIcon ApplicationIcon() {
   return QIcon(QPixmap::fromImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
 }
 
-class TQtApplication final : public QApplication {
+// The QApplication that reports to the face: the locale notice, the user's return after agreeing
+// to a session end, and an error that got past every guarded handler.
+class TReportingQApplication final : public QApplication {
  public:
-  TQtApplication(int& argc, char** argv, native::TApplicationEvents& events)
+  TReportingQApplication(int& argc, char** argv, native::TApplicationEvents& events)
       : QApplication(argc, argv), events_(events) {}
 
   bool notify(QObject* receiver, QEvent* event) override {
@@ -51,7 +53,7 @@ class TQtApplication final : public QApplication {
     try {
       return QApplication::notify(receiver, event);
     } catch (...) {
-      if (events_.UnhandledError) events_.UnhandledError(std::current_exception());
+      ReportError(std::current_exception());
       return false;
     }
   }
@@ -73,9 +75,9 @@ class TQtApplication final : public QApplication {
   bool session_agreed_ = false;
 };
 
-class TQtNativeApplication final : public native::TNativeApplication {
+class TQtApplication final : public native::TNativeApplication {
  public:
-  TQtNativeApplication(int& argc, char** argv, native::TApplicationEvents events)
+  TQtApplication(int& argc, char** argv, native::TApplicationEvents events)
       : events_(std::move(events)), qt_(argc, argv, events_) {
     // The loop ends when the main form closes, not when the last window happens to go.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -95,6 +97,9 @@ class TQtNativeApplication final : public native::TNativeApplication {
     });
   }
 
+  // Dialogs belong to the active window or the first form window showing; a session end closes
+  // the main form through the face.
+  void SetMainForm(native::TNativeForm&) override {}
   // Qt shows the window's own title on the task bar; the application's title is the error box's.
   void SetTitle(std::string_view) override {}
   void SetDesktopFileName(std::string_view Name) override { QGuiApplication::setDesktopFileName(Utf8(Name)); }
@@ -105,7 +110,7 @@ class TQtNativeApplication final : public native::TNativeApplication {
 
  private:
   native::TApplicationEvents events_;  // before qt_, which keeps a reference to it
-  TQtApplication qt_;
+  TReportingQApplication qt_;
 };
 
 }  // namespace
@@ -115,7 +120,7 @@ class TQtNativeApplication final : public native::TNativeApplication {
 namespace toolkit::native {
 
 std::unique_ptr<TNativeApplication> CreateApplication(int& argc, char** argv, TApplicationEvents Events) {
-  return std::make_unique<qt::TQtNativeApplication>(argc, argv, std::move(Events));
+  return std::make_unique<qt::TQtApplication>(argc, argv, std::move(Events));
 }
 
 std::string ExecutablePath() { return QCoreApplication::applicationFilePath().toStdString(); }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The message dialog on Qt Widgets. It is built by hand rather than as a QMessageBox, which puts
 // its buttons in the desktop's order and wraps its text at widths of its own: here the buttons
-// stand in the order asked on every desktop and the text wraps at half the screen's width. To
+// stand in the order asked on every desktop and the text wraps at the toolkit's width. To
 // screen readers it is an alert, as a QMessageBox is, with its message as its description and an
 // icon that says what it is.
 #include <QAccessible>
@@ -57,7 +57,7 @@ QWidget* DialogParent() {
   if (QWidget* active = QApplication::activeWindow()) return active;
   // No window of the program is active: the first form window that is showing.
   for (QWidget* window : QApplication::topLevelWidgets())
-    if (dynamic_cast<TFormWindow*>(window) != nullptr && window->isVisible()) return window;
+    if (dynamic_cast<TFormMainWindow*>(window) != nullptr && window->isVisible()) return window;
   return nullptr;
 }
 
@@ -89,8 +89,7 @@ std::unique_ptr<QDialog> BuildMessageDialog(const TDialogRequest& Request, QWidg
   // than a loose label, which screen readers would read out a second time after the description.
   SetAccessibleRole(text, QAccessible::Paragraph);
   text->setAccessibleName(text->text());
-  // Long messages wrap at half the screen's width.
-  const int wrap_width = screen != nullptr ? screen->availableGeometry().width() / 2 : 400;
+  const int wrap_width = screen != nullptr ? DialogTextWrapWidth(screen->availableGeometry().width()) : 400;
   if (text->sizeHint().width() > wrap_width) {
     text->setWordWrap(true);
     text->setFixedWidth(wrap_width);

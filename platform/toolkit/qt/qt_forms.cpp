@@ -90,45 +90,20 @@ class TFrameWatch final : public QObject {
   bool exposed_ = false;
 };
 
-class TNativeLabel final : public QLabel {
- public:
-  explicit TNativeLabel(QWidget* parent) : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setWordWrap(false);
-  }
-};
-
-class TNativeEdit final : public QLineEdit {
- public:
-  explicit TNativeEdit(QWidget* parent) : QLineEdit(parent) { setMaxLength(INT_MAX); }
-};
-
-class TNativeButton final : public QPushButton {
- public:
-  explicit TNativeButton(QWidget* parent) : QPushButton(parent) {
-    // Outside a dialog Qt presses a focused button on Enter only when it is auto-default; as
-    // this window is no dialog, that makes no button the window's default.
-    setAutoDefault(true);
-  }
-};
-
-template <class TWidget>
-std::unique_ptr<native::TNativeControl> Control(TWidget* widget, std::string_view name) {
-  widget->setObjectName(Utf8(name));
-  // A control made while its window is hidden is shown with the window. Showing it on its own now
-  // would make Qt size it to its contents first, measuring text before the window is even up.
-  if (widget->parentWidget()->isVisible()) widget->show();
-  return std::make_unique<TQtControl>(widget);
-}
-
 }  // namespace
 
 void WhenFramed(QWidget* Window, std::function<void(QMargins Frame)> Placed) {
   new TFrameWatch(Window, std::move(Placed));
 }
 
-// ---- TQtControl ------------------------------------------------------------------------------
+// ---- Controls --------------------------------------------------------------------------------
+
+TQtControl::TQtControl(QWidget* Widget, std::string_view Name) : widget_(Widget) {
+  widget_->setObjectName(Utf8(Name));
+  // A control made while its window is hidden is shown with the window. Showing it on its own now
+  // would make Qt size it to its contents first, measuring text before the window is even up.
+  if (widget_->parentWidget()->isVisible()) widget_->show();
+}
 
 TQtControl::~TQtControl() { delete widget_.data(); }
 
@@ -143,29 +118,6 @@ void TQtControl::SetBounds(const TBounds& Bounds) {
 
 void TQtControl::SetFont(const TFont& Font) { widget_->setFont(QtFont(Font)); }
 
-std::string TQtControl::Text() const {
-  if (auto* label = qobject_cast<QLabel*>(widget_)) return label->text().toStdString();
-  if (auto* edit = qobject_cast<QLineEdit*>(widget_)) return edit->text().toStdString();
-  if (auto* button = qobject_cast<QPushButton*>(widget_)) return button->text().toStdString();
-  return {};
-}
-
-void TQtControl::SetText(std::string_view Text) {
-  if (auto* label = qobject_cast<QLabel*>(widget_)) {
-    label->setText(Utf8(Text));
-  } else if (auto* edit = qobject_cast<QLineEdit*>(widget_)) {
-    edit->setText(Utf8(Text));
-    // A text longer than the box shows its beginning; the rest is reached by moving the caret.
-    edit->setCursorPosition(0);
-  } else if (auto* button = qobject_cast<QPushButton*>(widget_)) {
-    button->setText(Utf8(Text));
-  }
-}
-
-int TQtControl::TextWidth(std::string_view Text) const {
-  return static_cast<int>(std::ceil(QFontMetricsF(widget_->font()).horizontalAdvance(Utf8(Text))));
-}
-
 bool TQtControl::Focused() const { return widget_->hasFocus(); }
 
 void TQtControl::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
@@ -176,25 +128,81 @@ void TQtControl::SetAccessibleDescription(std::string_view Description) {
   widget_->setAccessibleDescription(Utf8(Description));
 }
 
-void TQtControl::SetLabelFor(TNativeControl& Control) {
-  if (auto* label = qobject_cast<QLabel*>(widget_)) label->setBuddy(static_cast<TQtControl&>(Control).Widget());
+namespace {
+
+QLabel* NewLabel(QWidget* client) {
+  auto* label = new QLabel(client);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setWordWrap(false);
+  return label;
 }
 
-void TQtControl::SetDecorative() {
-  if (qobject_cast<QLabel*>(widget_) != nullptr) SetAccessibleRole(widget_, QAccessible::Separator);
+QLineEdit* NewEdit(QWidget* client) {
+  auto* edit = new QLineEdit(client);
+  edit->setMaxLength(INT_MAX);
+  return edit;
 }
 
-void TQtControl::SetWholeTextHint(bool Show) {
-  if (auto* edit = qobject_cast<QLineEdit*>(widget_)) ShowWholeTextHint(edit, Show);
+QPushButton* NewButton(QWidget* client) {
+  auto* button = new QPushButton(client);
+  // Outside a dialog Qt presses a focused button on Enter only when it is auto-default; as this
+  // window is no dialog, that makes no button the window's default.
+  button->setAutoDefault(true);
+  return button;
 }
 
-void TQtControl::Click() {
-  if (auto* button = qobject_cast<QPushButton*>(widget_)) button->click();
+}  // namespace
+
+TQtLabel::TQtLabel(QWidget* Client, std::string_view Name) : TQtLabel(NewLabel(Client), Name) {}
+
+TQtLabel::TQtLabel(QLabel* Label, std::string_view Name) : TQtControl(Label, Name), label_(Label) {}
+
+std::string TQtLabel::Text() const { return label_->text().toStdString(); }
+
+void TQtLabel::SetText(std::string_view Text) { label_->setText(Utf8(Text)); }
+
+int TQtLabel::TextWidth(std::string_view Text) const {
+  return static_cast<int>(std::ceil(QFontMetricsF(label_->font()).horizontalAdvance(Utf8(Text))));
 }
 
-// ---- TFormWindow -----------------------------------------------------------------------------
+void TQtLabel::SetLabelFor(native::TNativeControl& Control) {
+  label_->setBuddy(dynamic_cast<TQtControl&>(Control).Widget());
+}
 
-TFormWindow::TFormWindow(native::TFormEvents Events) : events_(std::move(Events)) {
+void TQtLabel::SetDecorative() { SetAccessibleRole(label_, QAccessible::Separator); }
+
+TQtEdit::TQtEdit(QWidget* Client, std::string_view Name) : TQtEdit(NewEdit(Client), Name) {}
+
+TQtEdit::TQtEdit(QLineEdit* Edit, std::string_view Name) : TQtControl(Edit, Name), edit_(Edit) {}
+
+std::string TQtEdit::Text() const { return edit_->text().toStdString(); }
+
+void TQtEdit::SetText(std::string_view Text) {
+  edit_->setText(Utf8(Text));
+  // A text longer than the box shows its beginning; the rest is reached by moving the caret.
+  edit_->setCursorPosition(0);
+}
+
+void TQtEdit::SetWholeTextHint(bool Show) { ShowWholeTextHint(edit_, Show); }
+
+TQtButton::TQtButton(QWidget* Client, std::string_view Name, std::function<void()> Pressed)
+    : TQtButton(NewButton(Client), Name, std::move(Pressed)) {}
+
+TQtButton::TQtButton(QPushButton* Button, std::string_view Name, std::function<void()> Pressed)
+    : TQtControl(Button, Name), button_(Button) {
+  QObject::connect(button_, &QPushButton::clicked, button_, [pressed = std::move(Pressed)] { pressed(); });
+}
+
+std::string TQtButton::Text() const { return button_->text().toStdString(); }
+
+void TQtButton::SetText(std::string_view Text) { button_->setText(Utf8(Text)); }
+
+void TQtButton::Click() { button_->click(); }
+
+// ---- TFormMainWindow -----------------------------------------------------------------------------
+
+TFormMainWindow::TFormMainWindow(native::TFormEvents Events) : events_(std::move(Events)) {
   // The window and its client area show the button-face colour, as dialogs and panels do.
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
@@ -216,7 +224,7 @@ TFormWindow::TFormWindow(native::TFormEvents Events) : events_(std::move(Events)
   setCentralWidget(scroll_);
 }
 
-void TFormWindow::closeEvent(QCloseEvent* event) {
+void TFormMainWindow::closeEvent(QCloseEvent* event) {
   if (events_.CloseQuery && !events_.CloseQuery()) {
     event->ignore();
     return;
@@ -227,11 +235,11 @@ void TFormWindow::closeEvent(QCloseEvent* event) {
 
 // ---- TQtForm ---------------------------------------------------------------------------------
 
-TQtForm::TQtForm(native::TFormEvents Events) : window_(std::make_unique<TFormWindow>(std::move(Events))) {
+TQtForm::TQtForm(native::TFormEvents Events) : window_(std::make_unique<TFormMainWindow>(std::move(Events))) {
   // Until the window manager's frame is known the outer size is taken as the client size; once it
   // is known the client area shrinks so that frame and client make the designed outer size, and
   // the window goes back to its designed place in case the manager moved the larger one to fit.
-  TFormWindow* window = window_.get();
+  TFormMainWindow* window = window_.get();
   WhenFramed(window, [this, window](QMargins frame) {
     if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
     window->resize(std::max(1, outer_.Width - frame.left() - frame.right()),
@@ -243,19 +251,17 @@ TQtForm::TQtForm(native::TFormEvents Events) : window_(std::make_unique<TFormWin
 TQtForm::~TQtForm() = default;
 
 // Qt finds a control by its object name; the number is not used.
-std::unique_ptr<native::TNativeControl> TQtForm::CreateLabel(std::string_view Name, int) {
-  return Control(new TNativeLabel(window_->Client()), Name);
+std::unique_ptr<native::TNativeLabel> TQtForm::CreateLabel(std::string_view Name, int) {
+  return std::make_unique<TQtLabel>(window_->Client(), Name);
 }
 
-std::unique_ptr<native::TNativeControl> TQtForm::CreateEdit(std::string_view Name, int) {
-  return Control(new TNativeEdit(window_->Client()), Name);
+std::unique_ptr<native::TNativeEdit> TQtForm::CreateEdit(std::string_view Name, int) {
+  return std::make_unique<TQtEdit>(window_->Client(), Name);
 }
 
-std::unique_ptr<native::TNativeControl> TQtForm::CreateButton(std::string_view Name, int,
-                                                              std::function<void()> Pressed) {
-  auto* button = new TNativeButton(window_->Client());
-  QObject::connect(button, &QPushButton::clicked, button, [pressed = std::move(Pressed)] { pressed(); });
-  return Control(button, Name);
+std::unique_ptr<native::TNativeButton> TQtForm::CreateButton(std::string_view Name, int,
+                                                             std::function<void()> Pressed) {
+  return std::make_unique<TQtButton>(window_->Client(), Name, std::move(Pressed));
 }
 
 std::string TQtForm::Caption() const { return window_->windowTitle().toStdString(); }
@@ -293,7 +299,7 @@ void TQtForm::SetClientExtent(int Width, int Height) { window_->Client()->setFix
 
 void TQtForm::SetTabOrder(std::span<native::TNativeControl* const> Order) {
   for (std::size_t i = 1; i < Order.size(); ++i)
-    QWidget::setTabOrder(static_cast<TQtControl*>(Order[i - 1])->Widget(), static_cast<TQtControl*>(Order[i])->Widget());
+    QWidget::setTabOrder(dynamic_cast<TQtControl&>(*Order[i - 1]).Widget(), dynamic_cast<TQtControl&>(*Order[i]).Widget());
 }
 
 void TQtForm::Announce(std::string_view Message) { qt::Announce(window_.get(), Utf8(Message)); }

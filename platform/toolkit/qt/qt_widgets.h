@@ -15,43 +15,84 @@
 
 #include "platform/toolkit/native.h"
 
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QScrollArea;
 
 namespace toolkit::qt {
 
-// The widget behind a label, edit box or button. The widget is a child of its form's client area
-// and goes with this object.
-class TQtControl final : public native::TNativeControl {
+// What the widget behind a label, edit box or button does alike for each: its bounds, font, focus
+// and what screen readers announce. The widget is a child of its form's client area and goes with
+// this object.
+class TQtControl : public virtual native::TNativeControl {
  public:
-  explicit TQtControl(QWidget* Widget) : widget_(Widget) {}
   ~TQtControl() override;
   QWidget* Widget() const noexcept { return widget_; }
 
   TBounds Bounds() const override;
   void SetBounds(const TBounds& Bounds) override;
   void SetFont(const TFont& Font) override;
-  std::string Text() const override;
-  void SetText(std::string_view Text) override;
-  int TextWidth(std::string_view Text) const override;
   bool Focused() const override;
   void SetFocus() override;
   void SetAccessibleName(std::string_view Name) override;
   void SetAccessibleDescription(std::string_view Description) override;
-  void SetLabelFor(TNativeControl& Control) override;
-  void SetDecorative() override;
-  void SetWholeTextHint(bool Show) override;
-  void Click() override;
+
+ protected:
+  // Widget: made for the control, in its form's client area; Name: its object name, which Qt
+  // finds it by.
+  TQtControl(QWidget* Widget, std::string_view Name);
 
  private:
   QPointer<QWidget> widget_;
 };
 
+// A label: one line of plain text, as it is.
+class TQtLabel final : public TQtControl, public native::TNativeLabel {
+ public:
+  TQtLabel(QWidget* Client, std::string_view Name);
+  std::string Text() const override;
+  void SetText(std::string_view Text) override;
+  int TextWidth(std::string_view Text) const override;
+  void SetLabelFor(native::TNativeControl& Control) override;
+  void SetDecorative() override;
+
+ private:
+  TQtLabel(QLabel* Label, std::string_view Name);
+  QLabel* label_;
+};
+
+// An edit box without a length limit.
+class TQtEdit final : public TQtControl, public native::TNativeEdit {
+ public:
+  TQtEdit(QWidget* Client, std::string_view Name);
+  std::string Text() const override;
+  void SetText(std::string_view Text) override;
+  void SetWholeTextHint(bool Show) override;
+
+ private:
+  TQtEdit(QLineEdit* Edit, std::string_view Name);
+  QLineEdit* edit_;
+};
+
+// A push button that Enter presses while it has the focus.
+class TQtButton final : public TQtControl, public native::TNativeButton {
+ public:
+  TQtButton(QWidget* Client, std::string_view Name, std::function<void()> Pressed);
+  std::string Text() const override;
+  void SetText(std::string_view Text) override;
+  void Click() override;
+
+ private:
+  TQtButton(QPushButton* Button, std::string_view Name, std::function<void()> Pressed);
+  QPushButton* button_;
+};
+
 // The top-level window of a form: a main window whose central widget is a scroll area around the
 // client area the controls sit in.
-class TFormWindow final : public QMainWindow {
+class TFormMainWindow final : public QMainWindow {
  public:
-  explicit TFormWindow(native::TFormEvents Events);
+  explicit TFormMainWindow(native::TFormEvents Events);
   QScrollArea* ScrollArea() const noexcept { return scroll_; }
   // The client area the controls sit in, scrolled by ScrollArea().
   QWidget* Client() const noexcept { return client_; }
@@ -69,12 +110,12 @@ class TQtForm final : public native::TNativeForm {
  public:
   explicit TQtForm(native::TFormEvents Events);
   ~TQtForm() override;
-  TFormWindow* Window() const noexcept { return window_.get(); }
+  TFormMainWindow* Window() const noexcept { return window_.get(); }
 
-  std::unique_ptr<native::TNativeControl> CreateLabel(std::string_view Name, int Id) override;
-  std::unique_ptr<native::TNativeControl> CreateEdit(std::string_view Name, int Id) override;
-  std::unique_ptr<native::TNativeControl> CreateButton(std::string_view Name, int Id,
-                                                       std::function<void()> Pressed) override;
+  std::unique_ptr<native::TNativeLabel> CreateLabel(std::string_view Name, int Id) override;
+  std::unique_ptr<native::TNativeEdit> CreateEdit(std::string_view Name, int Id) override;
+  std::unique_ptr<native::TNativeButton> CreateButton(std::string_view Name, int Id,
+                                                      std::function<void()> Pressed) override;
   std::string Caption() const override;
   void SetCaption(std::string_view Caption) override;
   void SetBounds(const TBounds& Outer) override;
@@ -91,7 +132,7 @@ class TQtForm final : public native::TNativeForm {
   bool RequestClose() override;
 
  private:
-  std::unique_ptr<TFormWindow> window_;
+  std::unique_ptr<TFormMainWindow> window_;
   TBounds outer_;
 };
 

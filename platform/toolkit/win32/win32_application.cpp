@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/toolkit/win32/win32_forms.h"
 #include "platform/toolkit/win32/win32_text.h"
 
 namespace toolkit::win32 {
@@ -45,7 +44,6 @@ HICON LoadFirstIcon(int Width, int Height) {
 TWin32Application* TWin32Application::Instance() noexcept { return the_application; }
 
 TWin32Application::TWin32Application(native::TApplicationEvents Events) : events_(std::move(Events)) {
-  if (the_application != nullptr) throw std::logic_error("only one application may exist at a time");
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};  // tabs: tooltips
   InitCommonControlsEx(&controls);
   large_icon_ = LoadFirstIcon(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
@@ -59,18 +57,34 @@ TWin32Application::TWin32Application(native::TApplicationEvents Events) : events
             RECT{x, y, x, y}, nullptr, large_icon_);
   if (small_icon_ != nullptr) SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
   the_application = this;
-  SetUnhandledErrorSink([this](std::exception_ptr error) {
-    if (events_.UnhandledError) events_.UnhandledError(error);
-  });
 }
 
 TWin32Application::~TWin32Application() {
-  SetUnhandledErrorSink(nullptr);
   the_application = nullptr;
   // A quit posted by Terminate outside Run must not end the next message loop of this thread.
   MSG message;
   while (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
+}
+
+std::unique_ptr<TWin32Form> TWin32Application::CreateForm(native::TFormEvents Events) {
+  auto form = std::make_unique<TWin32Form>(std::move(Events), TFormOwner{*this, Handle(), large_icon_, small_icon_});
+  forms_.push_back(form.get());
+  return form;
+}
+
+void TWin32Application::SetMainForm(native::TNativeForm& Form) {
+  for (TWin32Form* form : forms_)
+    if (static_cast<native::TNativeForm*>(form) == &Form) main_form_ = form;
+}
+
+void TWin32Application::Forget(const TWin32Form& Form) noexcept {
+  std::erase(forms_, &Form);
+  if (main_form_ == &Form) main_form_ = nullptr;
+}
+
+void TWin32Application::FormShowing() {
+  if (!IsWindowVisible(Handle())) ShowWindow(Handle(), SW_SHOWNOACTIVATE);
 }
 
 void TWin32Application::SetTitle(std::string_view Title) { SetWindowTextW(Handle(), Utf16(Title).c_str()); }
@@ -82,7 +96,7 @@ void TWin32Application::SetDesktopFileName(std::string_view) {
 void TWin32Application::SetSessionEndReason(std::string_view Reason) {
   session_end_reason_ = Utf16(Reason);
   std::vector<HWND> windows{Handle()};
-  for (const TWin32Form* form : TWin32Form::All()) windows.push_back(form->Handle());
+  for (const TWin32Form* form : forms_) windows.push_back(form->Handle());
   for (HWND window : windows) {
     if (session_end_reason_.empty()) {
       ShutdownBlockReasonDestroy(window);
@@ -98,18 +112,13 @@ int TWin32Application::Run() {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) return static_cast<int>(message.wParam);
     if (got == -1) return 1;
-    if (PreTranslateFormKeys(message)) continue;
+    if (PreTranslate(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
 }
 
 void TWin32Application::Terminate(int ExitCode) { PostQuitMessage(ExitCode); }
-
-TWin32Form* TWin32Application::MainForm() const {
-  const auto& forms = TWin32Form::All();
-  return forms.empty() ? nullptr : forms.front();
-}
 
 void TWin32Application::Minimize() {
   // The forms showing now are noted first, as minimising the owner may hide them on its own;
@@ -122,13 +131,14 @@ void TWin32Application::Minimize() {
 
 void TWin32Application::HideForms() {
   if (!hidden_for_minimize_.empty()) return;
-  for (TWin32Form* form : TWin32Form::All())
+  for (TWin32Form* form : forms_)
     if (IsWindowVisible(form->Handle())) hidden_for_minimize_.push_back(form->Handle());
   for (HWND form : hidden_for_minimize_) ShowWindow(form, SW_HIDE);
 }
 
-bool TWin32Application::HidesForMinimize(HWND Form) const {
-  return std::find(hidden_for_minimize_.begin(), hidden_for_minimize_.end(), Form) != hidden_for_minimize_.end();
+bool TWin32Application::HiddenByMinimize(const TWin32Form& Form) const noexcept {
+  return std::find(hidden_for_minimize_.begin(), hidden_for_minimize_.end(), Form.Handle()) !=
+         hidden_for_minimize_.end();
 }
 
 void TWin32Application::RestoreForms() {
@@ -136,15 +146,14 @@ void TWin32Application::RestoreForms() {
   hidden_for_minimize_.clear();
   for (HWND form : hidden)
     if (IsWindow(form)) ShowWindow(form, SW_SHOW);
-  if (TWin32Form* main = MainForm(); main != nullptr && IsWindowVisible(main->Handle()))
-    SetActiveWindow(main->Handle());
+  if (main_form_ != nullptr && IsWindowVisible(main_form_->Handle())) SetActiveWindow(main_form_->Handle());
 }
 
 std::optional<LRESULT> TWin32Application::OnMessage(UINT Message, WPARAM WParam, LPARAM LParam) {
   switch (Message) {
     case WM_CLOSE:
       // The task-bar button's Close: the main form's close request, with its question.
-      if (TWin32Form* main = MainForm()) main->RequestClose();
+      if (main_form_ != nullptr) main_form_->RequestClose();
       return 0;
     case WM_SYSCOMMAND:
       // The task-bar button's Minimize: the forms are noted and hidden first, as the form's own
@@ -174,10 +183,9 @@ std::optional<LRESULT> TWin32Application::OnMessage(UINT Message, WPARAM WParam,
       if (LOWORD(WParam) != WA_INACTIVE && !HIWORD(WParam)) PostMessageW(Handle(), kActivateMainForm, 0, 0);
       break;
     case kActivateMainForm:
-      if (TWin32Form* main = MainForm();
-          main != nullptr && GetActiveWindow() == Handle() && IsWindowVisible(main->Handle()) &&
-          IsWindowEnabled(main->Handle()))
-        SetActiveWindow(main->Handle());
+      if (main_form_ != nullptr && GetActiveWindow() == Handle() && IsWindowVisible(main_form_->Handle()) &&
+          IsWindowEnabled(main_form_->Handle()))
+        SetActiveWindow(main_form_->Handle());
       return 0;
     case WM_QUERYENDSESSION: {
       // A critical session end cannot wait for a question.
@@ -201,38 +209,29 @@ std::optional<LRESULT> TWin32Application::OnMessage(UINT Message, WPARAM WParam,
   return std::nullopt;
 }
 
-// ---- For the forms ---------------------------------------------------------------------------
+bool TWin32Application::PreTranslate(const MSG& Message) const {
+  if (Message.message < WM_KEYFIRST || Message.message > WM_KEYLAST || Message.hwnd == nullptr) return false;
+  const HWND window = GetAncestor(Message.hwnd, GA_ROOT);
+  for (TWin32Form* form : forms_)
+    if (form->Handle() == window) return form->PreTranslate(Message);
+  return false;
+}
 
 HWND ApplicationWindow() noexcept { return the_application != nullptr ? the_application->Handle() : nullptr; }
 
-HICON ApplicationIcon(bool Large) noexcept {
-  return the_application != nullptr ? the_application->Icon(Large) : nullptr;
-}
-
-void ShowApplicationWindow() {
-  if (the_application != nullptr && !IsWindowVisible(the_application->Handle()))
-    ShowWindow(the_application->Handle(), SW_SHOWNOACTIVATE);
-}
-
-bool MinimizeApplication() {
-  if (the_application == nullptr) return false;
-  the_application->Minimize();
-  return true;
-}
-
-bool HiddenByMinimize(const TWin32Form& Form) noexcept {
-  return the_application != nullptr && the_application->HidesForMinimize(Form.Handle());
-}
-
 bool PreTranslateFormKeys(const MSG& Message) {
-  if (Message.message < WM_KEYFIRST || Message.message > WM_KEYLAST || Message.hwnd == nullptr) return false;
-  auto* form = dynamic_cast<TWin32Form*>(TWindow::FromHandle(GetAncestor(Message.hwnd, GA_ROOT)));
-  return form != nullptr && form->PreTranslate(Message);
+  return the_application != nullptr && the_application->PreTranslate(Message);
 }
 
 }  // namespace toolkit::win32
 
 namespace toolkit::native {
+
+std::unique_ptr<TNativeForm> CreateForm(TFormEvents Events) {
+  win32::TWin32Application* application = win32::TWin32Application::Instance();
+  if (application == nullptr) throw std::logic_error("a form is made while the application exists");
+  return application->CreateForm(std::move(Events));
+}
 
 std::unique_ptr<TNativeApplication> CreateApplication(int&, char**, TApplicationEvents Events) {
   return std::make_unique<win32::TWin32Application>(std::move(Events));

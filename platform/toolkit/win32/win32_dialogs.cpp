@@ -12,7 +12,6 @@
 
 #include "platform/toolkit/win32/win32_accessibility.h"
 #include "platform/toolkit/win32/win32_application.h"
-#include "platform/toolkit/win32/win32_forms.h"
 #include "platform/toolkit/win32/win32_text.h"
 
 namespace toolkit::win32 {
@@ -25,8 +24,10 @@ class TModalScope {
  public:
   explicit TModalScope(HWND Except) : focus_(GetFocus()), active_(GetActiveWindow()) {
     std::vector<HWND> windows;
-    if (const HWND application = ApplicationWindow()) windows.push_back(application);
-    for (const TWin32Form* form : TWin32Form::All()) windows.push_back(form->Handle());
+    if (const TWin32Application* application = TWin32Application::Instance()) {
+      windows.push_back(application->Handle());
+      for (const TWin32Form* form : application->Forms()) windows.push_back(form->Handle());
+    }
     for (HWND window : windows) {
       if (window == Except || !IsWindowEnabled(window)) continue;
       EnableWindow(window, FALSE);
@@ -60,9 +61,11 @@ class TModalScope {
 HWND ModalOwner() {
   const HWND active = GetActiveWindow();
   if (active != nullptr && TWindow::FromHandle(active) != nullptr) return active;
-  if (!TWin32Form::All().empty() && IsWindowVisible(TWin32Form::All().front()->Handle()))
-    return TWin32Form::All().front()->Handle();
-  return ApplicationWindow();
+  const TWin32Application* application = TWin32Application::Instance();
+  if (application == nullptr) return nullptr;
+  if (const TWin32Form* main = application->MainForm(); main != nullptr && IsWindowVisible(main->Handle()))
+    return main->Handle();
+  return application->Handle();
 }
 
 const wchar_t* SystemIcon(TDialogIcon icon) {
@@ -171,7 +174,7 @@ void BuildDialog(HWND dialog, TDialogState& state) {
 }
 
 // Lays the dialog out at Dpi, centred on Screen (a monitor's rectangle): the icon and the text
-// wrapped at half the screen's width above, the buttons centred below, in the system's message
+// wrapped at the toolkit's width for the screen above, the buttons centred below, in the system's message
 // font and icon size at Dpi. Spacing follows the font, in the dialog units of Windows' own
 // dialogs (a quarter of the average character width across, an eighth of the character height
 // down).
@@ -189,7 +192,7 @@ void LayOut(HWND dialog, TDialogState& state, int dpi, const RECT& screen) {
   const int screen_height = screen.bottom - screen.top;
 
   const std::wstring text = Utf16(request.Text);
-  RECT text_rect{0, 0, screen_width / 2, 0};
+  RECT text_rect{0, 0, DialogTextWrapWidth(screen_width), 0};
   {
     const HDC dc = GetDC(dialog);
     const HGDIOBJ old = SelectObject(dc, font);
@@ -296,7 +299,7 @@ INT_PTR CALLBACK DialogProcedure(HWND Dialog, UINT Message, WPARAM WParam, LPARA
     }
   } catch (...) {
     if (state != nullptr) state->Done = true;
-    ReportUnhandled(std::current_exception());
+    ReportError(std::current_exception());
   }
   return FALSE;
 }

@@ -3,15 +3,13 @@
 // client area scrolled when smaller than the controls' extent, the keys a dialog manager would
 // handle (Tab through the given order, Enter on a button) handled here in that order, every close
 // routed through the close query, and announcements for screen readers.
-#include <windows.h>
+#include "platform/toolkit/win32/win32_form.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 
 #include "platform/toolkit/win32/win32_accessibility.h"
-#include "platform/toolkit/win32/win32_application.h"
-#include "platform/toolkit/win32/win32_forms.h"
 #include "platform/toolkit/win32/win32_text.h"
 
 namespace toolkit::win32 {
@@ -22,44 +20,36 @@ constexpr const wchar_t* kFormClass = L"PumprateForm";
 // One step of the scroll bars' arrows and of the mouse wheel, in pixels.
 constexpr int kScrollLine = 16;
 
-std::vector<TWin32Form*>& Forms() {
-  static std::vector<TWin32Form*> forms;
-  return forms;
-}
-
 bool IsMinimizeCommand(WPARAM command) { return (command & 0xFFF0) == SC_MINIMIZE; }
 
 }  // namespace
 
-const std::vector<TWin32Form*>& TWin32Form::All() noexcept { return Forms(); }
-
-TWin32Form::TWin32Form(native::TFormEvents Events) : events_(std::move(Events)) {
+TWin32Form::TWin32Form(native::TFormEvents Events, const TFormOwner& Owner)
+    : events_(std::move(Events)), host_(Owner.Host), owner_(Owner.Window) {
   // Owned by the application's window, so the form has no task-bar button of its own: the
   // application's button stands for it.
   CreateOwn(kFormClass, 0, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, L"",
-            RECT{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT}, ApplicationWindow(),
-            ApplicationIcon(true));
-  if (const HICON small = ApplicationIcon(false))
-    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
-  Forms().push_back(this);
+            RECT{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT}, owner_, Owner.LargeIcon);
+  if (Owner.SmallIcon != nullptr)
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Owner.SmallIcon));
 }
 
 TWin32Form::~TWin32Form() {
-  std::erase(Forms(), this);
+  host_.Forget(*this);
   if (notice_ != nullptr && IsWindow(notice_)) ClearAnnotations(notice_);
 }
 
-std::unique_ptr<native::TNativeControl> TWin32Form::CreateLabel(std::string_view, int Id) {
-  return std::make_unique<TWin32Control>(*this, TWin32Control::TKind::Label, Id);
+std::unique_ptr<native::TNativeLabel> TWin32Form::CreateLabel(std::string_view, int Id) {
+  return std::make_unique<TWin32Label>(*this, Id);
 }
 
-std::unique_ptr<native::TNativeControl> TWin32Form::CreateEdit(std::string_view, int Id) {
-  return std::make_unique<TWin32Control>(*this, TWin32Control::TKind::Edit, Id);
+std::unique_ptr<native::TNativeEdit> TWin32Form::CreateEdit(std::string_view, int Id) {
+  return std::make_unique<TWin32Edit>(*this, Id);
 }
 
-std::unique_ptr<native::TNativeControl> TWin32Form::CreateButton(std::string_view, int Id,
-                                                                 std::function<void()> Pressed) {
-  return std::make_unique<TWin32Control>(*this, TWin32Control::TKind::Button, Id, std::move(Pressed));
+std::unique_ptr<native::TNativeButton> TWin32Form::CreateButton(std::string_view, int Id,
+                                                                std::function<void()> Pressed) {
+  return std::make_unique<TWin32Button>(*this, Id, std::move(Pressed));
 }
 
 std::string TWin32Form::Caption() const { return Utf8(WindowText(Handle())); }
@@ -106,13 +96,13 @@ void TWin32Form::SetClientExtent(int Width, int Height) {
 
 void TWin32Form::SetTabOrder(std::span<native::TNativeControl* const> Order) {
   tab_order_.clear();
-  for (native::TNativeControl* control : Order) tab_order_.push_back(static_cast<TWin32Control*>(control));
+  for (native::TNativeControl* control : Order) tab_order_.push_back(&dynamic_cast<TWin32Control&>(*control));
 }
 
 void TWin32Form::Show() {
   int command = SW_SHOW;
   bool minimize = false;
-  if (!shown_ && !Forms().empty() && Forms().front() == this) {
+  if (!shown_ && host_.IsMainForm(*this)) {
     // The main form's first showing honours the launcher's request to start maximised or
     // minimised; minimised means the whole application, as the minimise box does.
     STARTUPINFOW startup{sizeof startup};
@@ -129,10 +119,10 @@ void TWin32Form::Show() {
     }
   }
   shown_ = true;
-  ShowApplicationWindow();
+  host_.FormShowing();
   ShowWindow(Handle(), command);
   UpdateWindow(Handle());
-  if (minimize) MinimizeApplication();
+  if (minimize) host_.Minimize();
 }
 
 void TWin32Form::Announce(std::string_view Message) noexcept {
@@ -155,7 +145,7 @@ void TWin32Form::Announce(std::string_view Message) noexcept {
   }
 }
 
-bool TWin32Form::Visible() const { return IsWindowVisible(Handle()) || HiddenByMinimize(*this); }
+bool TWin32Form::Visible() const { return IsWindowVisible(Handle()) || host_.HiddenByMinimize(*this); }
 
 bool TWin32Form::RequestClose() {
   if (events_.CloseQuery && !events_.CloseQuery()) return false;
@@ -201,9 +191,8 @@ bool TWin32Form::PreTranslate(const MSG& Message) {
       MoveFocus(GetKeyState(VK_SHIFT) < 0);
       return true;
     case VK_RETURN:
-      // Enter presses the focused button; there is no default button, so elsewhere it does nothing.
-      if (TWin32Control* control = FocusedControl(); control != nullptr && control->Kind() == TWin32Control::TKind::Button)
-        control->Click();
+      // The focused control answers Enter (a button is pressed); there is no default button.
+      if (TWin32Control* control = FocusedControl()) control->EnterPressed();
       return true;
     case VK_ESCAPE:
       // There is no cancel button: Esc does nothing.
@@ -288,7 +277,11 @@ std::optional<LRESULT> TWin32Form::OnMessage(UINT Message, WPARAM WParam, LPARAM
       RequestClose();
       return 0;
     case WM_SYSCOMMAND:
-      if (IsMinimizeCommand(WParam) && !Forms().empty() && Forms().front() == this && MinimizeApplication()) return 0;
+      // The main form's minimise box minimises the whole application.
+      if (IsMinimizeCommand(WParam) && host_.IsMainForm(*this)) {
+        host_.Minimize();
+        return 0;
+      }
       break;
     case WM_ACTIVATE:
       if (LOWORD(WParam) == WA_INACTIVE) {
@@ -342,7 +335,7 @@ std::optional<LRESULT> TWin32Form::OnMessage(UINT Message, WPARAM WParam, LPARAM
     case WM_QUERYENDSESSION:
     case WM_ENDSESSION:
       // Windows asks every top-level window; the application answers for the whole program.
-      if (const HWND application = ApplicationWindow()) return SendMessageW(application, Message, WParam, LParam);
+      if (owner_ != nullptr) return SendMessageW(owner_, Message, WParam, LParam);
       break;
     default: break;
   }
@@ -350,11 +343,3 @@ std::optional<LRESULT> TWin32Form::OnMessage(UINT Message, WPARAM WParam, LPARAM
 }
 
 }  // namespace toolkit::win32
-
-namespace toolkit::native {
-
-std::unique_ptr<TNativeForm> CreateForm(TFormEvents Events) {
-  return std::make_unique<win32::TWin32Form>(std::move(Events));
-}
-
-}  // namespace toolkit::native

@@ -16,25 +16,10 @@ namespace {
 constexpr const wchar_t* kObjectProperty = L"pumprate.TWindow";
 constexpr UINT_PTR kSubclassId = 1;
 
-std::function<void(std::exception_ptr)>& Sink() {
-  static std::function<void(std::exception_ptr)> sink;
-  return sink;
-}
-
 // The object a window being created belongs to, until its first message attaches it.
 thread_local TWindow* creating = nullptr;
 
 }  // namespace
-
-void SetUnhandledErrorSink(std::function<void(std::exception_ptr)> NewSink) { Sink() = std::move(NewSink); }
-
-void ReportUnhandled(std::exception_ptr Error) noexcept {
-  try {
-    if (Sink()) Sink()(Error);
-  } catch (...) {
-    // Nothing is left to report the error with; the message goes on unhandled.
-  }
-}
 
 // ---- TWindow ---------------------------------------------------------------------------------
 
@@ -119,7 +104,7 @@ LRESULT TWindow::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) noexcept {
     if (const std::optional<LRESULT> handled = OnMessage(Message, WParam, LParam)) return *handled;
     return Default(Message, WParam, LParam);
   } catch (...) {
-    ReportUnhandled(std::current_exception());
+    ReportError(std::current_exception());
   }
   // The handler failed half-way: let the window's own procedure finish the message if the window
   // still stands, so Windows is left in a consistent state.

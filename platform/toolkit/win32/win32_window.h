@@ -3,7 +3,7 @@
 // window or control is an object whose OnMessage sees the messages sent to it, and a parent
 // passes the notifications of its children (WM_COMMAND, WM_CTLCOLOR...) back to the child they
 // came from, so each control handles its own. No C++ exception leaves a window procedure: one
-// that gets that far goes to the application's unhandled-error report.
+// that gets that far goes to ReportError (native.h).
 #pragma once
 
 #include <windows.h>
@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/toolkit/types.h"
+#include "platform/toolkit/native.h"
 
 namespace toolkit::win32 {
 
@@ -55,10 +55,6 @@ class TWindow {
   HWND hwnd_ = nullptr;
   bool subclassed_ = false;
 };
-
-// Where an error that reached a window procedure goes: the application sets it while it exists.
-void SetUnhandledErrorSink(std::function<void(std::exception_ptr)> Sink);
-void ReportUnhandled(std::exception_ptr Error) noexcept;
 
 // A GDI font owned by this object.
 class TGdiFont {

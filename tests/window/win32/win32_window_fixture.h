@@ -18,13 +18,17 @@
 #include "platform/runtime/float_text.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/win32/win32_application.h"
-#include "platform/toolkit/win32/win32_forms.h"
+#include "platform/toolkit/win32/win32_controls.h"
+#include "platform/toolkit/win32/win32_form.h"
 #include "ui/rating_window.h"
 
 namespace win32_test {
 
 inline toolkit::win32::TWin32Control& NativeOf(const toolkit::TControl* Control) {
-  return static_cast<toolkit::win32::TWin32Control&>(Control->Native());
+  return dynamic_cast<toolkit::win32::TWin32Control&>(Control->Native());
+}
+inline toolkit::win32::TWin32Edit& NativeOf(const toolkit::TEdit* Edit) {
+  return dynamic_cast<toolkit::win32::TWin32Edit&>(Edit->Native());
 }
 inline HWND Handle(const toolkit::TControl* Control) { return NativeOf(Control).Handle(); }
 inline HWND Handle(const toolkit::TForm& Form) {

@@ -470,7 +470,7 @@ TEST_F(Win32Window, AnErrorReachingAWindowProcedureIsShownAndGoesNoFurther) {
   TDialogScript dialogs;
   auto& native = static_cast<TWin32Form&>(Form().Native());
   const auto thrower = native.CreateButton("Thrower", 0, [] { throw std::runtime_error("Broken"); });
-  const HWND button = static_cast<TWin32Control&>(*thrower).Handle();
+  const HWND button = dynamic_cast<TWin32Control&>(*thrower).Handle();
   SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(button));
   ASSERT_EQ(dialogs.Shown().size(), 1u);
   EXPECT_EQ(dialogs.Shown()[0].Text, "Broken.");

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+// Labels, edit boxes and buttons on plain Win32: the system's STATIC, EDIT and BUTTON controls,
+// one class for each, over what they do alike. For the backend's sources and for tests that drive
+// the windows; ui/ and app/ never include it.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/toolkit/native.h"
+#include "platform/toolkit/win32/win32_tooltip.h"
+#include "platform/toolkit/win32/win32_window.h"
+
+namespace toolkit::win32 {
+
+// What a control asks of the window it sits in.
+class TControlHost {
+ public:
+  virtual HWND ClientWindow() const noexcept = 0;
+  // The scroll position: the unscrolled client point shown at the client area's top left.
+  virtual POINT ScrollPosition() const noexcept = 0;
+  // The control to give the focus back to when the window is next activated.
+  virtual void RememberFocus(HWND Control) noexcept = 0;
+
+ protected:
+  ~TControlHost() = default;
+};
+
+// What a label, edit box and button do alike. Its bounds are kept in the host's unscrolled client
+// coordinates; the window itself stands where the host's scrolling puts it.
+class TWin32Control : public TWindow, public virtual native::TNativeControl {
+ public:
+  ~TWin32Control() override;
+
+  TBounds Bounds() const override { return bounds_; }
+  void SetBounds(const TBounds& Bounds) override;
+  void SetFont(const TFont& Font) override;
+  std::string Text() const override;
+  void SetText(std::string_view Text) override;
+  bool Focused() const override;
+  void SetFocus() override;
+  void SetAccessibleName(std::string_view Name) override;
+  void SetAccessibleDescription(std::string_view Description) override;
+
+  // Moves the window to its bounds less the host's scroll position.
+  void Place();
+  // Gives the control the focus as Tab does.
+  virtual void FocusByTab();
+  // Enter while the control has the focus, which the window handles before the control sees it:
+  // nothing, but on a button.
+  virtual void EnterPressed() {}
+
+ protected:
+  // Id: the control's number in its window (GetDlgCtrlID), which UI Automation gives as its
+  // AutomationId.
+  TWin32Control(TControlHost& Host, const wchar_t* ClassName, DWORD ExStyle, DWORD Style, int Id);
+  HFONT Font() const noexcept { return font_.Handle(); }
+
+ private:
+  TControlHost& host_;
+  TBounds bounds_;
+  TGdiFont font_;
+};
+
+// One line, the caption as it is: no word wrap, no "&" mnemonic; window text on button face.
+class TWin32Label final : public TWin32Control, public native::TNativeLabel {
+ public:
+  TWin32Label(TControlHost& Host, int Id);
+  int TextWidth(std::string_view Text) const override;
+  void SetLabelFor(native::TNativeControl& Control) override;
+  void SetDecorative() override;
+
+ protected:
+  std::optional<LRESULT> OnReflected(UINT Message, WPARAM WParam, LPARAM LParam) override;
+};
+
+// A single-line edit box without a length limit; Tab selects its whole text.
+class TWin32Edit final : public TWin32Control, public native::TNativeEdit {
+ public:
+  TWin32Edit(TControlHost& Host, int Id);
+  void SetWholeTextHint(bool Show) override;
+  void FocusByTab() override;
+  // The tooltip showing the whole text, while SetWholeTextHint has it on; else null.
+  HWND WholeTextTip() const noexcept { return whole_text_tip_ ? whole_text_tip_->Handle() : nullptr; }
+
+ protected:
+  std::optional<LRESULT> OnMessage(UINT Message, WPARAM WParam, LPARAM LParam) override;
+
+ private:
+  std::unique_ptr<TWholeTextTip> whole_text_tip_;
+};
+
+// A plain push button, never the window's default one: a click, Space, or Enter while it has the
+// focus presses it.
+class TWin32Button final : public TWin32Control, public native::TNativeButton {
+ public:
+  TWin32Button(TControlHost& Host, int Id, std::function<void()> Pressed);
+  void Click() override;
+  void EnterPressed() override { Click(); }
+
+ protected:
+  std::optional<LRESULT> OnReflected(UINT Message, WPARAM WParam, LPARAM LParam) override;
+
+ private:
+  std::function<void()> pressed_;
+};
+
+}  // namespace toolkit::win32
