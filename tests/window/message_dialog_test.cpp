@@ -66,12 +66,6 @@ class TGnomeOrderStyle final : public QProxyStyle {
   }
 };
 
-TEST_F(MessageDialog, ConfirmationRequestHasTheConfirmTitleQuestionIconAndOkThenCancel) {
-  EXPECT_EQ(Confirmation(), (TDialogRequest{"Confirm", TDialogIcon::Question, "确实要退出程序吗？",
-                                            {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}, TModalResult::mrCancel,
-                                            toolkit::TDialogStyle::Toolkit}));
-}
-
 TEST_F(MessageDialog, ShowsOkLeftOfCancelDefaultAndFocusedOnEveryTheme) {
   for (const bool gnome : {false, true}) {
     SCOPED_TRACE(gnome ? "GNOME button order" : "default button order");

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The toolkit's own behaviour, on a small form of its own: errors escaping handlers end in the
-// error box and the loop goes on, close requests go through the close query, and what screen
-// readers and the pointer get beyond the widgets themselves.
+// What the Qt backend adds to the toolkit's face (whose rules tests/toolkit tests on a fake
+// backend), on a small form of its own: the executable's name and the platform's lower-casing,
+// clicks and the close box reaching the face, an error past every handler caught in the event
+// delivery, and what screen readers and the pointer get beyond the widgets themselves.
 #include <QAccessible>
 #include <QCloseEvent>
 #include <QLabel>
@@ -15,6 +16,7 @@
 
 #include "platform/runtime/errors.h"
 #include "platform/toolkit/dialogs.h"
+#include "platform/toolkit/text_rules.h"
 #include "tests/window/window_test_support.h"
 
 namespace {
@@ -70,47 +72,19 @@ class Toolkit : public window_test::ApplicationTest {
 
 TEST_F(Toolkit, TheApplicationTitleComesFromTheExecutable) { EXPECT_EQ(App().Title(), "toolkit_tests"); }
 
-struct EscapingError {
-  const char* What;
-  std::function<void()> Raise;
-  const char* BoxText;
-};
-
-TEST_F(Toolkit, AnErrorEscapingAClickHandlerIsShownAndTheLoopGoesOn) {
-  const EscapingError cases[] = {
-      {"conversion error", [] { throw rtl::EConvertError("'x' is not a valid floating point value"); },
-       "'x' is not a valid floating point value."},
-      {"arithmetic error", [] { throw rtl::EZeroDivide(); }, "Floating point division by zero."},
-      {"standard exception", [] { throw std::runtime_error("out of order"); }, "out of order."},
-      {"anything else", [] { throw 42; }, "Unknown error."},
-  };
-  for (const EscapingError& c : cases) {
-    SCOPED_TRACE(c.What);
-    TDialogScript script({TModalResult::mrOk});
-    Form().Button->OnClick = [&](toolkit::TObject&) { c.Raise(); };
-    ClickButton();
-    EXPECT_EQ(script.Shown(), std::vector<TDialogRequest>{ErrorBox(c.BoxText)});
-
-    // The window is still there and its handlers still run.
-    int clicks = 0;
-    Form().Button->OnClick = [&](toolkit::TObject&) { ++clicks; };
-    ClickButton();
-    EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(Form().Visible());
-    EXPECT_EQ(script.Shown().size(), 1u);
-  }
+TEST_F(Toolkit, TheTitleIsLowerCasedPastAscii) {
+  EXPECT_EQ(toolkit::ApplicationTitle("/usr/bin/ÉCLAIR"), "Éclair");
+  EXPECT_EQ(toolkit::ApplicationTitle("/usr/bin/ÅÅ"), "Åå");
 }
 
-TEST_F(Toolkit, AFailingCloseQueryKeepsTheWindowOpen) {
-  TDialogScript script({TModalResult::mrOk});
-  Form().OnCloseQuery = [](toolkit::TObject&, bool&) { throw rtl::EInvalidOp(); };
-  EXPECT_FALSE(Form().Close());
-  EXPECT_TRUE(Form().Visible());
-  ASSERT_EQ(script.Shown().size(), 1u);
-  EXPECT_EQ(script.Shown()[0], ErrorBox("Invalid floating point operation."));
+TEST_F(Toolkit, AClickOnTheButtonRunsItsHandler) {
+  int clicks = 0;
+  Form().Button->OnClick = [&](toolkit::TObject&) { ++clicks; };
+  ClickButton();
+  EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(Toolkit, CloseRequestsAskTheCloseQueryEveryTimeUntilItAgrees) {
+TEST_F(Toolkit, TheCloseBoxAndCloseAskTheCloseQueryAndAnAgreedCloseHidesTheWindow) {
   int asked = 0;
   bool agree = false;
   Form().OnCloseQuery = [&](toolkit::TObject&, bool& CanClose) {
@@ -129,21 +103,6 @@ TEST_F(Toolkit, CloseRequestsAskTheCloseQueryEveryTimeUntilItAgrees) {
   EXPECT_TRUE(Form().Close());
   EXPECT_EQ(asked, 3);
   EXPECT_FALSE(Form().Visible());
-}
-
-TEST_F(Toolkit, AnAgreedConfirmCloseIsNotAskedAgainAndANestedOneIsRefused) {
-  int asked = 0;
-  bool nested_answer = true;
-  Form().OnCloseQuery = [&](toolkit::TObject&, bool&) {
-    ++asked;
-    // The session asking to end while the confirmation is still up.
-    nested_answer = Form().ConfirmClose();
-  };
-  EXPECT_TRUE(Form().ConfirmClose());
-  EXPECT_FALSE(nested_answer);
-  EXPECT_EQ(asked, 1);
-  EXPECT_TRUE(Form().Close());
-  EXPECT_EQ(asked, 1);
 }
 
 // An object whose event handler lets an error escape straight into the toolkit's event delivery.
@@ -298,18 +257,6 @@ TEST_F(FirstShow, ALabelIsFirstDrawnFittedToItsCaption) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return first_paint.Width >= 0; }));
   EXPECT_GT(label->Bounds().Width, 5);
   EXPECT_EQ(first_paint.Width, label->Bounds().Width);
-}
-
-TEST(MulDiv, RoundsHalvesAwayFromZero) {
-  struct Case {
-    int a, b, c, result;
-  };
-  const Case cases[] = {
-      {24, 15, 16, 23},   {-24, 15, 16, -23}, {8, 15, 16, 8},   {343, 15, 16, 322}, {13, 15, 16, 12},
-      {19, 15, 16, 18},   {16, 15, 16, 15},   {13, 120, 96, 16}, {5, 1, 2, 3},      {5, 0, 2, 0},
-      {1, 1, 0, -1},
-  };
-  for (const Case& c : cases) EXPECT_EQ(toolkit::MulDiv(c.a, c.b, c.c), c.result) << c.a << "*" << c.b << "/" << c.c;
 }
 
 }  // namespace

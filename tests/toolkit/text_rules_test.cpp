@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The application's title and the error box's text, derived by rule. The fake backend lower-cases
+// ASCII alone; the platforms' lower-casing beyond it is tested with each backend.
 #include "platform/toolkit/text_rules.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +22,7 @@ TEST(ApplicationTitle, FileNameUpToItsFirstDotWithTheRestLowerCased) {
       {"build/run/app/PumpRate", "Pumprate"},
       {"/usr/bin/.hidden", ""},
       {"/usr/bin/pump-RATE_2", "pump-rate_2"},
-      {"/usr/bin/ÉCLAIR", "Éclair"},       // lower-casing reaches past ASCII
       {"/usr/bin/泵RATE.exe", "泵rate"},     // a first character of several bytes stays whole
-      {"/usr/bin/ÅÅ", "Åå"},
   };
   for (const TitleCase& c : cases) EXPECT_EQ(toolkit::ApplicationTitle(c.Path), c.Title) << c.Path;
 }

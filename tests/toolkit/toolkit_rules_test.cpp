@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The toolkit's rules that need no window: how a 96-dpi layout is scaled to a screen's density and
 // where the window stands there, and the program's one answer to a session end however many of
-// its windows the system asks. Built into the Linux and the Windows window tests alike.
+// its windows the system asks.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
