@@ -101,6 +101,9 @@ std::string Escaped(std::string_view Text, std::size_t MaxChars) {
 }
 
 void AppendCoord(std::string& Out, double Value) {
+  // A value no drawing has (a caller's infinite or NaN number) is drawn at 0 rather than left to
+  // a conversion that has no result for it.
+  if (!std::isfinite(Value)) Value = 0;
   long long hundredths = std::llround(Value * 100);
   if (hundredths < 0) {
     Out += '-';

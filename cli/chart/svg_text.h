@@ -19,7 +19,8 @@ inline constexpr std::size_t kWhole = std::numeric_limits<std::size_t>::max();
 void AppendEscaped(std::string& Out, std::string_view Text, std::size_t MaxChars = kWhole);
 std::string Escaped(std::string_view Text, std::size_t MaxChars = kWhole);
 
-// A coordinate to two decimals, without trailing zeros ("12.5", "300", "-0.25").
+// A coordinate to two decimals, without trailing zeros ("12.5", "300", "-0.25"); 0 for one that
+// is not finite.
 void AppendCoord(std::string& Out, double Value);
 std::string Coord(double Value);
 
