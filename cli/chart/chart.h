@@ -42,7 +42,7 @@ class TChart {
   static constexpr std::size_t kMarkBudget = 4000;
   static constexpr std::size_t kThinnedLeast = 1000;
   // Rows shown in the box of unrated rows; the others are counted there.
-  static constexpr std::size_t kListedShown = 28;
+  static constexpr std::size_t kListedShown = 18;
   // Marks whose label is drawn (when it does not collide).
   static constexpr std::size_t kLabelled = 10;
 

@@ -29,7 +29,7 @@ constexpr std::string_view kFonts =
 
 constexpr std::string_view kMeetsColour = "#0072B2";  // blue: measured at or above the standard
 constexpr std::string_view kBelowColour = "#D55E00";  // vermilion: below it
-constexpr std::string_view kStandardColour = "#444444";
+constexpr std::string_view kStandardFill = "fill=\"#444444\"";  // dark grey: the standard
 // The longest a user text may run: in a title, on the plot, in the box.
 constexpr std::size_t kTitleChars = 200;
 constexpr double kLabelFont = 11;
@@ -249,10 +249,10 @@ void Pump(std::string& svg, const TChartAxes& axes, const TChartRow& row) {
     svg += "\" stroke=\"";
     svg += colour;
     svg += "\"/>";
-    Circle(svg, x, y, "fill=\"#444444\"");
+    Circle(svg, x, y, kStandardFill);
     Triangle(svg, x, measured, !below, colour);
   } else {
-    Circle(svg, x, y, "fill=\"#444444\"");
+    Circle(svg, x, y, kStandardFill);
   }
   svg += "</g>\n";
 }
@@ -320,7 +320,7 @@ void Legend(std::string& svg) {
   Line(svg, x - 2, y - 4, x + 16, y - 4, "stroke=\"#000000\" stroke-width=\"1.6\"");
   Text(svg, x + 24, y, "流量效率曲线");
   y += 24;
-  Circle(svg, x + 7, y - 4, "fill=\"#444444\"");
+  Circle(svg, x + 7, y - 4, kStandardFill);
   Text(svg, x + 24, y, "标准效率（扣除比转速修正）");
   y += 24;
   Line(svg, x + 7, y - 4, x + 7, y + 6, "stroke=\"#0072B2\"");
@@ -364,7 +364,8 @@ std::string TChart::Svg() const {
 
   // The title line.
   std::string title;
-  AppendEscaped(title, SourceName_ == "-" ? std::string_view("标准输入") : std::string_view(SourceName_), 60);
+  const std::string_view source = SourceName_ == "-" ? std::string_view("标准输入") : std::string_view(SourceName_);
+  AppendEscaped(title, source, chart_svg::CharsWithin(source, 16, 320));
   title += "：" + std::to_string(Rows_) + " 台泵，" + std::to_string(Below_) + " 台低于标准效率";
   if (Listed_ != 0) title += "，" + std::to_string(Listed_) + " 台未评定或超出范围";
   if (drawn.size() < Rated_) {
