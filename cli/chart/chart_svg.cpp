@@ -257,27 +257,33 @@ void Pump(std::string& svg, const TChartAxes& axes, const TChartRow& row) {
   svg += "</g>\n";
 }
 
-// The places taken before any label: the curve's label and every mark drawn.
-std::vector<TRect> Taken(const TChartAxes& axes, const std::vector<const TChartRow*>& drawn) {
-  std::vector<TRect> taken;
-  taken.push_back(kCurveLabel);
+// The places of the marks drawn.
+std::vector<TRect> MarkPlaces(const TChartAxes& axes, const std::vector<const TChartRow*>& drawn) {
+  std::vector<TRect> marks;
   for (const TChartRow* row : drawn) {
     const double x = axes.X(row->Flow);
     const double y = axes.Y(row->StandardEfficiency);
-    taken.push_back({x - 3, y - 3, x + 3, y + 3});
+    marks.push_back({x - 3, y - 3, x + 3, y + 3});
     if (row->Measured) {
       const double measured = axes.YInside(*row->Measured);
-      taken.push_back({x - 5, measured - 5.5, x + 5, measured + 5.5});
+      marks.push_back({x - 5, measured - 5.5, x + 5, measured + 5.5});
     }
   }
-  return taken;
+  return marks;
 }
 
-// The labels of the worst pumps, each beside its mark where it meets no other label or mark and
-// stays inside the plot; a label that finds no such place is left out.
-void Labels(std::string& svg, const TChartAxes& axes, const std::vector<TChartRow>& rows, std::vector<TRect> taken) {
+// The labels of the worst pumps, each beside its mark where it meets no other label and stays
+// inside the plot; a label that finds no such place is left out. A place clear of the marks too is
+// taken first; where the marks leave none (a crowded plot), the label goes over them on a pale
+// ground.
+void Labels(std::string& svg, const TChartAxes& axes, const std::vector<TChartRow>& rows,
+            const std::vector<TRect>& marks) {
   const TChartBox& plot = TChartAxes::kPlot;
   const TRect inside{plot.Left, plot.Top, plot.Right(), plot.Bottom()};
+  std::vector<TRect> labels = {kCurveLabel};
+  const auto meets = [](const std::vector<TRect>& rects, const TRect& box) {
+    return std::any_of(rects.begin(), rects.end(), [&](const TRect& r) { return r.Meets(box); });
+  };
   svg += "<g class=\"labels\" font-size=\"11\" fill=\"#000000\">\n";
   for (const TChartRow& row : rows) {
     std::string byLine;
@@ -292,22 +298,51 @@ void Labels(std::string& svg, const TChartAxes& axes, const std::vector<TChartRo
                                 {x + 4, y + 16},         {x - 4 - width, y - 8},  {x - 4 - width, y + 16},
                                 {x + 4, y - 20},         {x + 4, y + 28},         {x - 4 - width, y - 20},
                                 {x - 4 - width, y + 28}};
+    const auto boxAt = [&](const double* place) {
+      return TRect{place[0], place[1] - kLabelFont, place[0] + width, place[1] + 3};
+    };
+    const auto free = [&](const double* place, bool ofMarks) {
+      const TRect box = boxAt(place);
+      return box.Left >= inside.Left && box.Right <= inside.Right && box.Top >= inside.Top &&
+             box.Bottom <= inside.Bottom && !meets(labels, box) && !(ofMarks && meets(marks, box));
+    };
+    const double* chosen = nullptr;
+    bool overMarks = false;
     for (const auto& place : places) {
-      const TRect box{place[0], place[1] - kLabelFont, place[0] + width, place[1] + 3};
-      if (!(box.Left >= inside.Left && box.Right <= inside.Right && box.Top >= inside.Top &&
-            box.Bottom <= inside.Bottom)) {
-        continue;
+      if (free(place, true)) {
+        chosen = place;
+        break;
       }
-      if (std::any_of(taken.begin(), taken.end(), [&](const TRect& t) { return t.Meets(box); })) continue;
-      taken.push_back(box);
-      Text(svg, place[0], place[1], text);
-      // A label above or below its mark points to it.
-      if (&place - places >= 2) {
-        const double toX = place[0] > x ? box.Left : box.Right;
-        const double toY = place[1] < y ? box.Bottom : box.Top;
-        Line(svg, x, y, toX, toY, "stroke=\"#808080\" stroke-width=\"0.6\"");
+    }
+    if (!chosen) {
+      overMarks = true;
+      for (const auto& place : places) {
+        if (free(place, false)) {
+          chosen = place;
+          break;
+        }
       }
-      break;
+    }
+    if (!chosen) continue;
+    const TRect box = boxAt(chosen);
+    labels.push_back(box);
+    if (overMarks) {
+      svg += "<rect x=\"";
+      AppendCoord(svg, box.Left - 1);
+      svg += "\" y=\"";
+      AppendCoord(svg, box.Top);
+      svg += "\" width=\"";
+      AppendCoord(svg, box.Right - box.Left + 2);
+      svg += "\" height=\"";
+      AppendCoord(svg, box.Bottom - box.Top);
+      svg += "\" fill=\"#ffffff\" fill-opacity=\"0.8\"/>";
+    }
+    Text(svg, chosen[0], chosen[1], text);
+    // A label above or below its mark points to it.
+    if (chosen - places[0] >= 4) {
+      const double toX = chosen[0] > x ? box.Left : box.Right;
+      const double toY = chosen[1] < y ? box.Bottom : box.Top;
+      Line(svg, x, y, toX, toY, "stroke=\"#808080\" stroke-width=\"0.6\"");
     }
   }
   svg += "</g>\n";
@@ -388,7 +423,7 @@ std::string TChart::Svg() const {
   svg += "<g class=\"pumps\" stroke-width=\"1\">\n";
   for (const TChartRow* row : drawn) Pump(svg, axes, *row);
   svg += "</g>\n";
-  Labels(svg, axes, LabelledRows(), Taken(axes, drawn));
+  Labels(svg, axes, LabelledRows(), MarkPlaces(axes, drawn));
   Legend(svg);
 
   // The box of the rows not rated.
