@@ -71,6 +71,9 @@ std::vector<TChartRow> RatedRows() {
 
 const std::vector<TChartRow> kRated = RatedRows();
 
+// The chart's title line: its counts of pumps, of those below the standard, of those drawn.
+std::string gTitle;
+
 // The rating alone: the Calculate command on every row, as the CLI runs it.
 void BM_RateCatalogue(benchmark::State& state) {
   for (auto _ : state) {
@@ -94,9 +97,14 @@ void BM_ChartCatalogue(benchmark::State& state) {
     for (const TChartRow& row : kRated) chart.Add(row);
     std::ostringstream out;
     chart.Write(out);
-    bytes = out.str().size();
+    bytes = static_cast<std::size_t>(out.tellp());
     benchmark::DoNotOptimize(bytes);
   }
+  TChart chart("catalogue.csv");
+  for (const TChartRow& row : kRated) chart.Add(row);
+  const std::string svg = chart.Svg();
+  const std::size_t title = svg.find("<title>") + 7;
+  gTitle = svg.substr(title, svg.find("</title>") - title);
   state.SetItemsProcessed(state.iterations() * kRows);
   state.counters["svg_bytes"] = static_cast<double>(bytes);
 }
@@ -132,6 +140,7 @@ int main(int argc, char** argv) {
                 rate, chart, chart / rate, chart < 2 * rate ? "met" : "NOT met");
     std::printf("chart file %.2f MiB (target a few MiB): %s\n", collector.Bytes / (1 << 20),
                 collector.Bytes < 4 << 20 ? "met" : "NOT met");
+    std::printf("its title: %s\n", gTitle.c_str());
   }
   benchmark::Shutdown();
   return 0;
