@@ -13,8 +13,9 @@
 
 // One catalogue row as the chart sees it.
 struct TChartRow {
-  std::uint64_t Line = 0;  // line number in the file where the row starts
+  std::uint64_t Line = 0;  // line number in the file where the row starts; 0: a duty not from a file
   std::string Label;       // the model cell (UTF-8, as read); empty: the chart names it by its line
+                           // (a duty not from a file by its three texts)
   std::string FlowText, HeadText, SpeedText;  // the duty texts as in the file
   enum class TState { Rated, OutOfRange, Error } State = TState::Error;
   double Flow = 0;                 // the held flow (Rated, OutOfRange)
@@ -46,7 +47,8 @@ class TChart {
   // Marks whose label is drawn (when it does not collide).
   static constexpr std::size_t kLabelled = 10;
 
-  // SourceName: the input file's name for the title line ("-": standard input).
+  // SourceName: the input file's name for the title line ("-": standard input; empty: none, for a
+  // duty from the command line).
   explicit TChart(std::string SourceName);
 
   void Add(TChartRow Row);

@@ -35,10 +35,24 @@ constexpr std::size_t kTitleChars = 200;
 constexpr double kLabelFont = 11;
 constexpr double kLabelWidth = 150;
 
+// A pump's name: its label; without one, its line; a duty not from a file (line 0), its texts.
 std::string_view LabelOf(const TChartRow& row, std::string& byLine) {
   if (!row.Label.empty()) return row.Label;
-  byLine = "第 " + std::to_string(row.Line) + " 行";
+  if (row.Line == 0) {
+    byLine = row.FlowText + " / " + row.HeadText + " / " + row.SpeedText;
+  } else {
+    byLine = "第 " + std::to_string(row.Line) + " 行";
+  }
   return byLine;
+}
+
+// The head of a title: the pump's name, then its line in the file.
+std::string TitleHead(const TChartRow& row) {
+  std::string byLine;
+  std::string t;
+  AppendEscaped(t, LabelOf(row, byLine), kTitleChars);
+  if (row.Line != 0) t += "（第 " + std::to_string(row.Line) + " 行）";
+  return t;
 }
 
 // Appends a text element; Body is appended as it is (already escaped).
@@ -191,10 +205,8 @@ void FlowCurve(std::string& svg, const TChartAxes& axes) {
 
 // The hover text of a pump: everything the row says about it.
 std::string PumpTitle(const TChartRow& row) {
-  std::string byLine;
-  std::string t;
-  AppendEscaped(t, LabelOf(row, byLine), kTitleChars);
-  t += "（第 " + std::to_string(row.Line) + " 行）\n流量 ";
+  std::string t = TitleHead(row);
+  t += "\n流量 ";
   AppendEscaped(t, row.FlowText, kTitleChars);
   t += " m³/h，扬程 ";
   AppendEscaped(t, row.HeadText, kTitleChars);
@@ -369,10 +381,8 @@ void Legend(std::string& svg) {
 }
 
 std::string ListedTitle(const TChartRow& row) {
-  std::string byLine;
-  std::string t;
-  AppendEscaped(t, LabelOf(row, byLine), kTitleChars);
-  t += "（第 " + std::to_string(row.Line) + " 行）\n流量 ";
+  std::string t = TitleHead(row);
+  t += "\n流量 ";
   AppendEscaped(t, row.FlowText, kTitleChars);
   t += "，扬程 ";
   AppendEscaped(t, row.HeadText, kTitleChars);
@@ -400,8 +410,11 @@ std::string TChart::Svg() const {
   // The title line.
   std::string title;
   const std::string_view source = SourceName_ == "-" ? std::string_view("标准输入") : std::string_view(SourceName_);
-  AppendEscaped(title, source, chart_svg::CharsWithin(source, 16, 320));
-  title += "：" + std::to_string(Rows_) + " 台泵，" + std::to_string(Below_) + " 台低于标准效率";
+  if (!source.empty()) {
+    AppendEscaped(title, source, chart_svg::CharsWithin(source, 16, 320));
+    title += "：";
+  }
+  title += std::to_string(Rows_) + " 台泵，" + std::to_string(Below_) + " 台低于标准效率";
   if (Listed_ != 0) title += "，" + std::to_string(Listed_) + " 台未评定或超出范围";
   if (drawn.size() < Rated_) {
     title += "（图中绘出 " + std::to_string(drawn.size()) + " 台，共 " + std::to_string(Rated_) + " 台）";

@@ -247,6 +247,18 @@ TEST(ChartText, StandardInputIsNamedSo) {
   EXPECT_NE(TChart("-").Svg().find(">标准输入：0 台泵"), std::string::npos);
 }
 
+// One duty from the command line: no file, no line; the pump is named by its texts.
+TEST(ChartText, ADutyNotFromAFileIsNamedByItsTexts) {
+  TChart chart("");
+  chart.Add(RatedRow(0, "", "50", "20", "2900"));
+  const std::string svg = chart.Svg();
+  EXPECT_NE(svg.find("<title>1 台泵，0 台低于标准效率</title>"), std::string::npos);
+  EXPECT_NE(svg.find("<title>50 / 20 / 2900\n流量 50 m³/h，扬程 20 m，转速 2900 r/min\n比转速 ns 131.902223743555\n"
+                     "标准效率 74.8959607052133 %</title>"),
+            std::string::npos);
+  EXPECT_EQ(svg.find("第 0 行"), std::string::npos);
+}
+
 // 10⁵ rows, one in fifty below the standard: every pump below it is drawn, the others thinned to
 // what the budget leaves, the title says how many are drawn, and the file stays small.
 TEST(ChartThinning, KeepsEveryPumpBelowTheStandard) {
