@@ -21,7 +21,9 @@ test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev clang libclang
   # with Wine's own fonts; python3 generates the duties the Linux and Windows builds compare.
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nsis python3
   # The window-start benchmark's watcher: the X damage extension's client library.
-  libxcb-damage0-dev)
+  libxcb-damage0-dev
+  # The chart's checks: xmllint, rsvg-convert and ImageMagick's compare.
+  libxml2-utils librsvg2-bin imagemagick)
 windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix nsis)
 
 list_only=false
