@@ -130,9 +130,11 @@ awk -v n="$count" -v names="${names[*]}" -v yardstick="$yardstick" -v tt="$time_
       for (r = 1; r <= rows; ++r) { a[r] = v[i, r, c]; q[r] = v[i, r, c] / v[1, r, c] }
       med[i, c] = median(a, rows); paired[i, c] = median(q, rows)
     }
-    printf "  %-14s %-25s %-25s %-25s %-25s %s\n", "", "exec to mapped", "exec to drawn", "CPU to mapped", "CPU to drawn", "peak RSS"
+    w = 14
+    for (i = 1; i <= n; ++i) if (length(name[i]) > w) w = length(name[i])
+    printf "  %-*s %-25s %-25s %-25s %-25s %s\n", w, "", "exec to mapped", "exec to drawn", "CPU to mapped", "CPU to drawn", "peak RSS"
     for (i = 0; i < n; ++i) {
-      printf "  %-14s", name[i + 1]
+      printf "  %-*s", w, name[i + 1]
       for (c = 1; c <= 4; ++c) printf " %6.1f ms %4.2f× (%4.2f×)", med[i, c] / 1000, med[i, c] / med[1, c], paired[i, c]
       printf " %5.1f MiB %5.3f× (%5.3f×)\n", med[i, 5] / 1024, med[i, 5] / med[1, 5], paired[i, 5]
     }
