@@ -18,6 +18,9 @@
 //   --annotate            what screen readers are told: the annotation service (COM, oleacc)
 //                         made for each of the 14 annotations the program makes, as it does
 //   --tooltips            the two result boxes' whole-text tooltips
+//   --fit-labels-shown    once the window is shown, measure every label's caption in its font on
+//                         the screen's device context, as the program fits its labels (here the
+//                         widths already fit, so nothing moves)
 //
 // The places and sizes are those the program ends up with at 96 dots per inch under Wine, written
 // out as numbers: the design's, a line of the 13 px window font being 16 px high in the font that
@@ -130,6 +133,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR options, int show) {
   const bool application_window = std::strstr(options, "--application-window") != nullptr;
   const bool annotate = std::strstr(options, "--annotate") != nullptr;
   const bool tooltips = std::strstr(options, "--tooltips") != nullptr;
+  const bool fit_labels_shown = std::strstr(options, "--fit-labels-shown") != nullptr;
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | (tooltips ? ICC_TAB_CLASSES : 0u)};
   InitCommonControlsEx(&controls);
 
@@ -221,6 +225,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR options, int show) {
   if (owner != nullptr) ShowWindow(owner, SW_SHOWNOACTIVATE);
   ShowWindow(window, show);
   UpdateWindow(window);
+  if (fit_labels_shown) {
+    for (std::size_t i = 0; i < std::size(kControls); ++i) {
+      if (kControls[i].Kind != Label) continue;
+      const HDC dc = GetDC(nullptr);
+      const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(handles[i], WM_GETFONT, 0, 0)));
+      SIZE size{};
+      GetTextExtentPoint32W(dc, kControls[i].Caption, lstrlenW(kControls[i].Caption), &size);
+      SelectObject(dc, old);
+      ReleaseDC(nullptr, dc);
+    }
+  }
   SetFocus(first_box);
 
   MSG message;

@@ -36,4 +36,5 @@ cmake --build --preset windows-bench
 bench/window_start_wine.sh -n "$((repetitions > 15 ? repetitions : 15))" -w build/bench/bench/window_watch \
   build/windows-bench/app/pumprate.exe build/windows-bench/bench/bare_window.exe \
   bare+measure-first=--measure-first bare+application-window=--application-window \
-  bare+annotate=--annotate bare+tooltips=--tooltips
+  bare+annotate=--annotate bare+tooltips=--tooltips bare+fit-labels-shown=--fit-labels-shown \
+  "bare+all-five=--measure-first --application-window --annotate --tooltips --fit-labels-shown"
