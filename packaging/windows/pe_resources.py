@@ -6,12 +6,13 @@
 #                                        "Key=Value" a line, then "icon WxH BITS-bit" for each
 #                                        picture of the first icon group
 #   pe_resources.py FILE.exe LICENSE     checks the program's: a 16-colour 32 x 32 picture beside
-#                                        true-colour ones, and a copyright, company and product
-#                                        that agree with the licence's copyright line
+#                                        true-colour ones; a product name and versions; a
+#                                        copyright and company that agree with the licence's
+#                                        copyright line; a lower-case file name
 import struct
 import sys
 
-RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
+RT_GROUP_ICON, RT_VERSION = 14, 16
 
 
 class PeFile:
