@@ -3,7 +3,9 @@
 # Builds the release build and runs the benchmarks: the Calculate path and its parts against the
 # baselines (each benchmark repeated, medians reported), the catalogue chart against the rating of
 # its rows, then the window start on Xvfb against the same window written directly on Qt
-# (REPETITIONS rounds, at least 15).
+# (REPETITIONS rounds, at least 15), then the Windows program's window start under Wine against
+# the same window written directly on Win32 (as many rounds; the cross-build is in
+# build/windows-bench).
 #   scripts/bench.sh [REPETITIONS [BENCHMARK FLAGS...]]     (default 9 repetitions)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,3 +35,12 @@ bench/window_start.sh -n "$((repetitions > 15 ? repetitions : 15))" -w build/ben
   "bare+png-icon=$bare --png-icon=packaging/icons/pumprate-32.png" \
   "bare+fit-first=$bare --fit-labels-first" \
   "empty=build/bench/bench/empty_window"
+echo
+
+cmake --preset windows-bench
+cmake --build --preset windows-bench
+bench/window_start_wine.sh -n "$((repetitions > 15 ? repetitions : 15))" -w build/bench/bench/window_watch \
+  build/windows-bench/app/pumprate.exe build/windows-bench/bench/bare_window.exe \
+  bare+measure-first=--measure-first bare+application-window=--application-window \
+  bare+annotate=--annotate bare+tooltips=--tooltips bare+fit-labels-shown=--fit-labels-shown \
+  "bare+all-five=--measure-first --application-window --annotate --tooltips --fit-labels-shown"

@@ -18,8 +18,10 @@ test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev clang libclang
   # python3.
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   # The Windows cross-build (MinGW-w64, long double is the x87 type) and its tests under Wine,
-  # with Wine's own fonts; python3 generates the duties the Linux and Windows builds compare.
-  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nsis python3
+  # with Wine's own fonts; python3 generates the duties the Linux and Windows builds compare and
+  # reads the executables' resources; make is the generator of the check that the cross-build
+  # configures from its toolchain file alone (CMake's default, Unix Makefiles).
+  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nsis python3 make
   # The window-start benchmark's watcher: the X damage extension's client library.
   libxcb-damage0-dev
   # The chart's checks: xmllint, rsvg-convert and ImageMagick's compare.

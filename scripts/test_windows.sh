@@ -28,6 +28,14 @@ cmake --preset windows
 cmake --build --preset windows -j 2
 echo "== Windows build: $(seconds "$start") s"
 
+# The cross-build configures from its toolchain file alone, with no preset's settings.
+plain=build/windows-toolchain-only
+rm -rf "$plain"
+cmake -S . -B "$plain" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >"$plain.log" 2>&1 ||
+  { cat "$plain.log" >&2; echo "the cross-build does not configure from its toolchain file alone" >&2; exit 1; }
+rm -rf "$plain" "$plain.log"
+echo "== configured from the toolchain file alone"
+
 wait "$prefix_job" || { cat build/windows/wineprefix.log >&2; exit 1; }
 cat build/windows/wineprefix.log
 

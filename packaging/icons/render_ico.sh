@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Makes the Windows icon pumprate.ico from the application's artwork: the 32 and 48 px pictures
 # are the committed PNGs (render.sh makes them), 16 px is drawn crisp like the 32 px one, and
-# 256 px is a smooth rendering of pumprate.svg. Run it after render.sh and commit the .ico: the
-# build uses the committed file and needs neither tool.
-#   needs: rsvg-convert (librsvg2-bin) and convert (imagemagick)
+# 256 px is a smooth rendering of pumprate.svg, all of them in true colour; and the 32 px palette
+# PNG once more as a 16-colour picture (ico_16_colours.py). Run it after render.sh and commit the
+# .ico: the build uses the committed file and needs none of the tools.
+#   needs: rsvg-convert (librsvg2-bin), convert (imagemagick) and python3
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -18,3 +19,4 @@ rsvg-convert -w 256 -h 256 pumprate.svg | convert png:- -strip "$work/256.png"
 # Vista and later read it.
 convert "$work/16.png" pumprate-32.png pumprate-48.png "$work/256.png" \
   -depth 8 -alpha on pumprate.ico
+python3 ico_16_colours.py pumprate-32.png pumprate.ico
