@@ -17,7 +17,7 @@
 
 #include "platform/runtime/errors.h"
 #include "platform/runtime/fpu.h"
-#include "tests/extended_bits.h"
+#include "tests/support/extended_bits.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/float_text.h"
 #include "platform/runtime/fpu.h"
-#include "tests/extended_bits.h"
+#include "tests/support/extended_bits.h"
 
 namespace {
 
