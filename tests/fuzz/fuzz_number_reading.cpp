@@ -25,18 +25,17 @@ void CheckReadersAgree(std::string_view text, rtl::TDecimalSeparator separator) 
 
 void Check(std::string_view text, rtl::TDecimalSeparator separator) {
   CheckReadersAgree(text, separator);
-  rtl::SetDecimalSeparator(separator);
   double held;
   try {
-    held = rtl::HoldAsDouble(rtl::StrToFloat(text));
+    held = rtl::HoldAsDouble(rtl::StrToFloat(text, separator));
   } catch (const rtl::EConvertError& e) {
     if (e.Message() != "'" + std::string(text) + "' is not a valid floating point value") std::abort();
     return;
   } catch (const rtl::EOverflow&) {
     return;
   }
-  const std::string written = rtl::FloatToStr(held);
-  const std::string again = rtl::FloatToStr(rtl::HoldAsDouble(rtl::StrToFloat(written)));
+  const std::string written = rtl::FloatToStr(held, separator);
+  const std::string again = rtl::FloatToStr(rtl::HoldAsDouble(rtl::StrToFloat(written, separator)), separator);
   if (again != written) std::abort();
 }
 

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/runtime/float_text.h"
+#include "platform/runtime/decimal_separator.h"
+#include "platform/runtime/float_to_text.h"
+#include "platform/runtime/text_to_float.h"
 
 namespace {
 
@@ -39,8 +41,8 @@ TEST_F(LocaleSeparator, CommaLocaleGivesComma) {
   freelocale(installed);
   rtl::ReadLocaleDecimalSeparator();
   EXPECT_EQ(rtl::DecimalSeparator(), kComma);
-  EXPECT_EQ(rtl::StrToFloat("1,5"), 1.5L);
-  EXPECT_EQ(rtl::FloatToStr(1.5L), "1,5");
+  EXPECT_EQ(rtl::StrToFloat("1,5", rtl::DecimalSeparator()), 1.5L);
+  EXPECT_EQ(rtl::FloatToStr(1.5L, rtl::DecimalSeparator()), "1,5");
 }
 
 TEST_F(LocaleSeparator, CLocaleAndUnknownLocaleGiveDot) {
