@@ -49,11 +49,10 @@ for command in "${commands[@]}"; do
 done
 count=${#names[@]}
 
+source "$(dirname "$0")/../scripts/lib/x-server.sh"
 work=$(mktemp -d)
-xvfb_pid=
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
+  x_server_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -69,15 +68,11 @@ if chrt -f -R 10 true 2>/dev/null; then
   priority="X server and watcher at real-time priority"
 fi
 
-# A display of our own; -displayfd picks a free one.
-mkfifo "$work/display"
-"${rt[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-read -r -t 20 display <"$work/display" || { echo "$0: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+# A display of our own.
+x_server_start 1280x1024x24 "${rt[@]}" || { echo "$0: no X server: $(cat "$x_server_log")" >&2; exit 1; }
 
-# The same environment for every program: the real X display, nothing carried over from an
-# offscreen test setup.
-export DISPLAY=":$display"
+# The same environment for every program: the real X display (x_server_start exported it),
+# nothing carried over from an offscreen test setup.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -100,7 +95,7 @@ done
 # One line per program and round: "PROGRAM ROUND MAP_US PAINT_US MAP_CPU_US PAINT_CPU_US HWM_KIB".
 for i in $(seq 0 $((count - 1))); do awk -v i="$i" '{print i, NR, $0}' "$work/results.$i"; done >"$work/all"
 
-echo "Window start on Xvfb :$display (no window manager, $priority), $rounds rounds in shuffled order," \
+echo "Window start on Xvfb $DISPLAY (no window manager, $priority), $rounds rounds in shuffled order," \
   "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)."
 echo "Medians; × the bare Qt window's (in brackets: median of the round-by-round ratios)."
 awk -v n="$count" -v names="${names[*]}" '
