@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Makes the Windows icon pumprate.ico from the application's artwork: the 32 and 48 px pictures
-# are the committed PNGs (render.sh makes them), 16 px is drawn crisp like the 32 px one, and
-# 256 px is a smooth rendering of pumprate.svg. Run it after render.sh and commit the .ico: the
-# build uses the committed file and needs neither tool.
-#   needs: rsvg-convert (librsvg2-bin) and convert (imagemagick)
+# Makes the Windows icon packaging/icons/pumprate.ico from the application's artwork: the 32 and
+# 48 px pictures are the committed PNGs (render-icons.sh makes them), 16 px is drawn crisp like
+# the 32 px one, and 256 px is a smooth rendering of pumprate.svg. Run it after render-icons.sh
+# and commit the .ico: the build uses the committed file and needs neither tool.
+#   tools/render-windows-icon.sh      needs rsvg-convert (librsvg2-bin) and convert (imagemagick)
 set -euo pipefail
-cd "$(dirname "$0")"
+cd "$(dirname "$0")/../packaging/icons"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
