@@ -132,7 +132,11 @@ TEST(FloatToStr, ExponentEstimateOneTooHigh) {
 TEST(FloatToStr, WritesTheSeparatorGiven) {
   EXPECT_EQ(rtl::FloatToStr(74.8959607052133, kComma), "74,8959607052133");
   EXPECT_EQ(rtl::FloatToStr(1.234e-5, kComma), "1,234E-5");
-  EXPECT_EQ(rtl::FloatToStr(0.5, TDecimalSeparator(U'\u066B')), "0\u066B5");
+  const TDecimalSeparator momayyez(U'\u066B');  // two UTF-8 bytes
+  EXPECT_EQ(rtl::FloatToStr(0.5, momayyez), "0\u066B5");
+  EXPECT_EQ(rtl::FloatToStr(74.8959607052133, momayyez), "74\u066B8959607052133");
+  EXPECT_EQ(rtl::FloatToStr(1.234e-5, momayyez), "1\u066B234E-5");
+  EXPECT_EQ(rtl::FloatToStr(-0.0001234, momayyez), "-0\u066B0001234");
 }
 
 // The double a text reads back as, or none when it does not convert.

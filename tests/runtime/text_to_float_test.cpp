@@ -178,7 +178,10 @@ TEST(TextToFloat, BeyondTheRanges) {
 TEST(TextToFloat, SeparatorIsTheOneGiven) {
   ExpectReads({{"1,5", 1.5}, {",5", 0.5}, {"1.5", kInvalid}, {"-,", -0.0}}, kComma);
   const TDecimalSeparator momayyez(U'\u066B');  // a separator that is not ASCII
-  ExpectReads({{"1\u066B5", 1.5}, {"1.5", kInvalid}, {"1\xD9", kInvalid}}, momayyez);
+  ExpectReads({{"1\u066B5", 1.5}, {"\u066B5", 0.5}, {"-\u066B", -0.0}, {" 1\u066B5e1 ", 15},
+               {"1.5", kInvalid}, {"1,5", kInvalid}, {"1\xD9", kInvalid}, {"1\xD9" "5", kInvalid},
+               {"1\u066B5\u066B", kInvalid}},
+              momayyez);
 }
 
 TEST(StrToFloat, ConversionErrorQuotesTheWholeTextAsTyped) {
