@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/decimal_separator.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/extended_math.h"
-#include "platform/runtime/float_text.h"
+#include "platform/runtime/float_to_text.h"
 #include "platform/runtime/fpu.h"
 #include "tests/support/row_name.h"
 

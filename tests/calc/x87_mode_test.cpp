@@ -8,9 +8,11 @@
 #include <string>
 
 #include "calc/pump_rating.h"
+#include "platform/runtime/decimal_separator.h"
 #include "platform/runtime/errors.h"
-#include "platform/runtime/float_text.h"
+#include "platform/runtime/float_to_text.h"
 #include "platform/runtime/fpu.h"
+#include "platform/runtime/text_to_float.h"
 #include "tests/support/extended_bits.h"
 
 namespace {

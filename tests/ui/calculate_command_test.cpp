@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
+#include "platform/runtime/decimal_separator.h"
 #include "platform/runtime/errors.h"
-#include "platform/runtime/float_text.h"
 #include "tests/support/reference_duties.h"
 #include "tests/support/row_name.h"
 
