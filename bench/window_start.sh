@@ -70,6 +70,7 @@ fi
 
 # A display of our own.
 x_server_start 1280x1024x24 "${rt[@]}" || { echo "$0: no X server: $(cat "$x_server_log")" >&2; exit 1; }
+display=${DISPLAY#:}
 
 # The same environment for every program: the real X display (x_server_start exported it),
 # nothing carried over from an offscreen test setup.
@@ -95,7 +96,7 @@ done
 # One line per program and round: "PROGRAM ROUND MAP_US PAINT_US MAP_CPU_US PAINT_CPU_US HWM_KIB".
 for i in $(seq 0 $((count - 1))); do awk -v i="$i" '{print i, NR, $0}' "$work/results.$i"; done >"$work/all"
 
-echo "Window start on Xvfb $DISPLAY (no window manager, $priority), $rounds rounds in shuffled order," \
+echo "Window start on Xvfb :$display (no window manager, $priority), $rounds rounds in shuffled order," \
   "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)."
 echo "Medians; × the bare Qt window's (in brackets: median of the round-by-round ratios)."
 awk -v n="$count" -v names="${names[*]}" '

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The separator a locale's text names, and the current setting; the locale itself is read in
+// decimal_separator_posix.cpp or decimal_separator_windows.cpp.
 #include "platform/runtime/decimal_separator.h"
 
 namespace rtl {

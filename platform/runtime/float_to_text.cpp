@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The writer in two steps: the digit step scales the value to an 18-digit integer and rounds it to
+// 15 digits, in integers; the format step lays the digits out in fixed point or scientific.
 #include "platform/runtime/float_to_text.h"
 
 #include <algorithm>

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
+// The reader: one pass over the text by the number syntax, its mantissa's digits gathered by one
+// of two accumulators that give the same value: a 64-bit integer while that is exact (the fast
+// reader), or an extended step for every digit (the rule itself).
 #include "platform/runtime/text_to_float.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "platform/runtime/errors.h"
 #include "platform/runtime/fpu.h"

@@ -36,11 +36,13 @@ x_require() {
 }
 
 # Starts a private X server, then jwm with the test's own configuration, and waits until jwm
-# manages the screen. With "bare", no window manager runs.
+# manages the screen. With "bare", no window manager runs. The screen is 1024 x 768 unless
+# x_screen names another size (WIDTHxHEIGHTxDEPTH).
+x_screen=${x_screen:-1024x768x24}
 x_start() {
   local window_manager=${1:-jwm}
   x_require Xvfb jwm xdotool xprop xwininfo
-  x_server_start || fail "no X server: $(cat "$x_server_log"; ls -la /tmp/.X11-unix)"
+  x_server_start "$x_screen" || fail "no X server: $(cat "$x_server_log"; ls -la /tmp/.X11-unix)"
   [ "$window_manager" = bare ] && return 0
   x_window_manager_start "$x_session_dir/jwmrc" ||
     fail "jwm did not start on $DISPLAY: $(cat "$x_server_log"; ls -la /tmp/.X11-unix)"

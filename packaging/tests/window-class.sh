@@ -3,7 +3,7 @@
 # Starts the program on a private X server and checks what its window tells the window manager:
 # the class in WM_CLASS must be the desktop entry's StartupWMClass, or docks and task bars do
 # not match the running window to its entry; and the window must carry the 32 x 32 icon.
-#   window_class.sh <program> <desktop entry>
+#   window-class.sh <program> <desktop entry>
 set -euo pipefail
 program=$1
 desktop_entry=$2
