@@ -63,11 +63,10 @@ for command in "${commands[@]}"; do
 done
 count=${#names[@]}
 
+source "$(dirname "$0")/../scripts/lib/x-server.sh"
 work=$(mktemp -d)
-xvfb_pid=
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
+  x_server_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -83,15 +82,12 @@ if chrt -f -R 10 true 2>/dev/null; then
   priority="X server and watcher at real-time priority"
 fi
 
-# A display of our own; -displayfd picks a free one.
-mkfifo "$work/display"
-"${rt[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-read -r -t 20 display <"$work/display" || { echo "$0: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+# A display of our own.
+x_server_start 1280x1024x24 "${rt[@]}" || { echo "$0: no X server: $(cat "$x_server_log")" >&2; exit 1; }
+display=${DISPLAY#:}
 
-# The same environment for every program: the real X display, nothing carried over from an
-# offscreen test setup.
-export DISPLAY=":$display"
+# The same environment for every program: the real X display (x_server_start exported it),
+# nothing carried over from an offscreen test setup.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

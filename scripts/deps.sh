@@ -56,9 +56,13 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The locale tests read a comma separator from de_DE.UTF-8; make it when the system lacks it.
-if [ "$1" = test ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "warning: could not make de_DE.UTF-8"
+# The locale tests read a comma separator from de_DE.UTF-8 and the two-byte Arabic decimal
+# separator U+066B from ps_AF.UTF-8; make each when the system lacks it.
+if [ "$1" = test ]; then
+  for name in de_DE ps_AF; do
+    locale -a 2>/dev/null | grep -qi "^$name\.utf-\?8\$" && continue
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" localedef -i "$name" -f UTF-8 "$name.UTF-8" || echo "warning: could not make $name.UTF-8"
+  done
 fi

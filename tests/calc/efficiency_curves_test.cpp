@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/decimal_separator.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/extended_math.h"
-#include "platform/runtime/float_text.h"
+#include "platform/runtime/float_to_text.h"
 #include "platform/runtime/fpu.h"
 #include "tests/support/row_name.h"
 
@@ -117,6 +118,9 @@ void ExpectPoint(std::span<const TCurveSegment> curve, std::optional<double> (*c
   EXPECT_EQ(*value, StepByStep(segment, p.X));
 }
 
+// The points of both curves: the ends of the range, bounds between segments and the doubles just
+// beside them, and half a unit inside every segment's lower bound, so that a bound moved up in
+// both neighbouring rows puts that point in the segment below and changes its value.
 class FlowEfficiencyAt : public testing::TestWithParam<TCurvePoint> {};
 
 TEST_P(FlowEfficiencyAt, KnownValueFromItsSegment) {
@@ -125,14 +129,33 @@ TEST_P(FlowEfficiencyAt, KnownValueFromItsSegment) {
 
 INSTANTIATE_TEST_SUITE_P(Flow, FlowEfficiencyAt,
                          testing::Values(TCurvePoint{"1.5", 1.5, "45.8987341265052", 1},
+                                         TCurvePoint{"2", 2, "48.1706945079596", 1},
                                          TCurvePoint{"5", 5, "57.9881695347687", 1},
                                          TCurvePoint{"5.0000001", 5.0000001, "58.0001565629798", 2},
+                                         TCurvePoint{"5.5", 5.5, "58.8303826894155", 2},
+                                         TCurvePoint{"15.5", 15.5, "67.4573789022895", 3},
+                                         TCurvePoint{"25.5", 25.5, "71.0174433066662", 4},
                                          TCurvePoint{"50", 50, "74.8959607052133", 4},
+                                         TCurvePoint{"50.5", 50.5, "74.9527837303452", 5},
+                                         TCurvePoint{"80.5", 80.5, "77.0387854959909", 6},
+                                         TCurvePoint{"100.5", 100.5, "78.0266147754457", 7},
                                          TCurvePoint{"200", 200, "80.8045512088739", 7},
+                                         TCurvePoint{"200.5", 200.5, "80.806", 8},
                                          TCurvePoint{"250", 250, "81.4", 8},
+                                         TCurvePoint{"300.5", 300.5, "82.005", 9},
+                                         TCurvePoint{"400.5", 400.5, "83.0035", 10},
+                                         TCurvePoint{"500.5", 500.5, "83.7025", 11},
+                                         TCurvePoint{"600.5", 600.5, "84.2025", 12},
+                                         TCurvePoint{"700.5", 700.5, "84.7015", 13},
+                                         TCurvePoint{"800.5", 800.5, "85.0015", 14},
                                          TCurvePoint{"1000", 1000, "85.6", 14},
                                          TCurvePoint{"1000.0001", 1000.0001, "85.70000015", 15},
+                                         TCurvePoint{"1000.5", 1000.5, "85.70075", 15},
+                                         TCurvePoint{"2000.5", 2000.5, "87.2004", 16},
+                                         TCurvePoint{"3000.5", 3000.5, "88.0003", 17},
+                                         TCurvePoint{"4000.5", 4000.5, "88.6002", 18},
                                          TCurvePoint{"4500", 4500, "88.8", 18},
+                                         TCurvePoint{"5000.5", 5000.5, "89.0001", 19},
                                          TCurvePoint{"11000", 11000, "90.2", 19}),
                          PointName);
 
@@ -144,10 +167,19 @@ TEST_P(SpeedCorrectionAt, KnownValueFromItsSegment) {
 
 INSTANTIATE_TEST_SUITE_P(SpecificSpeed, SpeedCorrectionAt,
                          testing::Values(TCurvePoint{"0.000001", 0.000001, "70.21999806", 1},
+                                         TCurvePoint{"0.5", 0.5, "69.25", 1},
                                          TCurvePoint{"18", 18, "35.3", 1},
+                                         TCurvePoint{"18.5", 18.5, "34.4073002425829", 2},
                                          TCurvePoint{"30", 30, "20.5797379920991", 2},
+                                         TCurvePoint{"30.5", 30.5, "20.1922433403522", 3},
+                                         TCurvePoint{"45.5", 45.5, "12.3153930002026", 4},
+                                         TCurvePoint{"75.5", 75.5, "3.81975203084425", 5},
+                                         TCurvePoint{"90.5", 90.5, "1.94248716036635", 6},
+                                         TCurvePoint{"110.5", 110.5, "0.475", 7},
                                          TCurvePoint{"120", 120, "0", 7},
+                                         TCurvePoint{"120.5", 120.5, "0", 8},
                                          TCurvePoint{"150", 150, "0", 8},
+                                         TCurvePoint{"210.5", 210.5, "0.01666666666665", 9},
                                          TCurvePoint{"300", 300, "2.999999999997", 9},
                                          TCurvePoint{"320", 320, "3.666666666663", 9}),
                          PointName);

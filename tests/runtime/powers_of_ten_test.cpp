@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/runtime/fpu.h"
-#include "tests/extended_bits.h"
+#include "tests/support/extended_bits.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Makes the Windows icon pumprate.ico from the application's artwork: the 32 and 48 px pictures
-# are the committed PNGs (render.sh makes them), 16 px is drawn crisp like the 32 px one, and
-# 256 px is a smooth rendering of pumprate.svg, all of them in true colour; and the 32 px palette
-# PNG once more as a 16-colour picture (ico_16_colours.py). Run it after render.sh and commit the
-# .ico: the build uses the committed file and needs none of the tools.
-#   needs: rsvg-convert (librsvg2-bin), convert (imagemagick) and python3
+# Makes the Windows icon packaging/icons/pumprate.ico from the application's artwork: the 32 and
+# 48 px pictures are the committed PNGs (render-icons.sh makes them), 16 px is drawn crisp like
+# the 32 px one, and 256 px is a smooth rendering of pumprate.svg, all of them in true colour; and
+# the 32 px palette PNG once more as a 16-colour picture (ico_16_colours.py). Run it after
+# render-icons.sh and commit the .ico: the build uses the committed file and needs none of the
+# tools.
+#   tools/render-windows-icon.sh      needs rsvg-convert (librsvg2-bin), convert (imagemagick) and python3
 set -euo pipefail
-cd "$(dirname "$0")"
+cd "$(dirname "$0")/../packaging/icons"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

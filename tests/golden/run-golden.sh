@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Checks the Calculate command against a golden table.
-#   run_golden.sh TABLE DRIVER_COMMAND...
+#   run-golden.sh TABLE DRIVER_COMMAND...
 # DRIVER_COMMAND is the driver, or an emulator and its arguments followed by the driver.
 # A table line is flow<TAB>head<TAB>speed<TAB>expected output line; lines starting with "#" are
 # comments, and a comment "#sep C" sets the decimal separator for the whole table.

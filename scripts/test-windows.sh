@@ -4,7 +4,7 @@
 # Wine prefix (build/windows/wineprefix) whose server is ended when the run ends, pass or fail.
 # The comparison with the Linux build uses build/release's driver: run the release build first
 # (scripts/test.sh does), or that test is skipped.
-#   scripts/test_windows.sh [CTEST ARGS...]
+#   scripts/test-windows.sh [CTEST ARGS...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -50,15 +50,9 @@ wineserver -p </dev/null >/dev/null 2>&1
 # on it before any test; the window tests still draw on private displays with a window manager.
 # Wine takes the screen's size from the desktop process's display, so that display is as large as
 # the largest private one: 1600 x 1200, where the window at 192 dpi fits.
-command -v Xvfb >/dev/null || { echo "Xvfb is missing (scripts/deps.sh test installs it)" >&2; exit 1; }
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'wait "$prefix_job" 2>/dev/null; WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true;
-  kill "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
-for _ in $(seq 1 200); do [ -s "$display_file" ] && break; sleep 0.1; done
-[ -s "$display_file" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$display_file")"
+source scripts/lib/x-server.sh
+trap 'wait "$prefix_job" 2>/dev/null; WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; x_server_stop' EXIT
+x_server_start 1600x1200x24 || { echo "no X server: $(cat "$x_server_log")" >&2; exit 1; }
 tests/windows/wine_run.sh cmd /c exit </dev/null >/dev/null
 
 start=$EPOCHREALTIME

@@ -12,8 +12,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/runtime/decimal_separator.h"
 #include "platform/runtime/errors.h"
-#include "platform/runtime/float_text.h"
+#include "platform/runtime/float_to_text.h"
 #include "tests/support/reference_duties.h"
 
 namespace {

@@ -8,10 +8,12 @@
 #include <string>
 
 #include "calc/pump_rating.h"
+#include "platform/runtime/decimal_separator.h"
 #include "platform/runtime/errors.h"
-#include "platform/runtime/float_text.h"
+#include "platform/runtime/float_to_text.h"
 #include "platform/runtime/fpu.h"
-#include "tests/extended_bits.h"
+#include "platform/runtime/text_to_float.h"
+#include "tests/support/extended_bits.h"
 
 namespace {
 
@@ -129,7 +131,7 @@ TEST(ForeignControlWord, ReadingGivesTheSameValues) {
       const Aftermath after = UnderControlWord(mode.control, [&] {
         read = rtl::TryTextToFloat(text, value, kDot) &&
                rtl::TryTextToFloatDigitByDigit(text, by_digits, kDot);
-        held = rtl::HoldAsDouble(rtl::StrToFloat(text));
+        held = rtl::HoldAsDouble(rtl::StrToFloat(text, kDot));
       });
       ExpectRestored(after, mode.control);
       EXPECT_TRUE(read);
@@ -195,8 +197,8 @@ TEST(ForeignControlWord, RestoredAfterAnError) {
     expect_error([] { RatePump({50, -20, 2900}); }, "Invalid floating point operation");
     expect_error([] { RatePump({50, 0, 2900}); }, "Floating point division by zero");
     expect_error([] { RatePump({1e6, 1, 1.7e308}); }, "Floating point overflow");
-    expect_error([] { rtl::HoldAsDouble(rtl::StrToFloat("1e400")); }, "Floating point overflow");
-    expect_error([] { rtl::StrToFloat("5 0"); }, "'5 0' is not a valid floating point value");
+    expect_error([] { rtl::HoldAsDouble(rtl::StrToFloat("1e400", kDot)); }, "Floating point overflow");
+    expect_error([] { rtl::StrToFloat("5 0", kDot); }, "'5 0' is not a valid floating point value");
   }
 }
 

@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
+#include "platform/runtime/decimal_separator.h"
 #include "platform/runtime/errors.h"
-#include "platform/runtime/float_text.h"
 #include "tests/support/reference_duties.h"
 #include "tests/support/row_name.h"
 
@@ -50,13 +50,22 @@ TEST_P(ReferenceDuty, WritesTheReferenceTexts) {
   }
 }
 
-TEST_P(ReferenceDuty, CommaSeparatorReadsAndWritesTheSameDigits) {
-  const TReferenceDuty& row = GetParam();
-  rtl::SetDecimalSeparator(rtl::TDecimalSeparator(U','));
+// The row's texts with the separator set to c, read and written with it.
+void ExpectSameDigitsWith(const TReferenceDuty& row, char32_t c) {
+  const rtl::TDecimalSeparator separator(c);
+  const std::string_view text = separator.Text();
+  rtl::SetDecimalSeparator(separator);
   const TRatingTexts texts =
-      Calculate(WithSeparator(row.Flow, ","), WithSeparator(row.Head, ","), WithSeparator(row.Speed, ","));
-  EXPECT_EQ(texts.SpecificSpeed, WithSeparator(row.SpecificSpeed, ","));
-  EXPECT_EQ(texts.Efficiency, Edit5Text(row, ","));
+      Calculate(WithSeparator(row.Flow, text), WithSeparator(row.Head, text), WithSeparator(row.Speed, text));
+  EXPECT_EQ(texts.SpecificSpeed, WithSeparator(row.SpecificSpeed, text));
+  EXPECT_EQ(texts.Efficiency, Edit5Text(row, text));
+}
+
+TEST_P(ReferenceDuty, CommaSeparatorReadsAndWritesTheSameDigits) { ExpectSameDigitsWith(GetParam(), U','); }
+
+// The Arabic decimal separator (ps_AF): one character of two UTF-8 bytes.
+TEST_P(ReferenceDuty, MultiByteSeparatorReadsAndWritesTheSameDigits) {
+  ExpectSameDigitsWith(GetParam(), U'\u066B');
 }
 
 INSTANTIATE_TEST_SUITE_P(Reference, ReferenceDuty, testing::ValuesIn(test_support::ReferenceDuties()),

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/runtime/float_text.h"
+#include "platform/runtime/decimal_separator.h"
 
 namespace rtl {
 
@@ -19,7 +19,5 @@ TDecimalSeparator LocaleDecimalSeparator() {
   freelocale(locale);
   return separator.value_or(TDecimalSeparator());
 }
-
-void ReadLocaleDecimalSeparator() { SetDecimalSeparator(LocaleDecimalSeparator()); }
 
 }  // namespace rtl

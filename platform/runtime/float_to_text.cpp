@@ -1,172 +1,21 @@
 // SPDX-License-Identifier: MIT
-#include "platform/runtime/float_text.h"
+// The writer in two steps: the digit step scales the value to an 18-digit integer and rounds it to
+// 15 digits, in integers; the format step lays the digits out in fixed point or scientific.
+#include "platform/runtime/float_to_text.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
+#include <string_view>
 
-#include "platform/runtime/errors.h"
 #include "platform/runtime/fpu.h"
 #include "platform/runtime/powers_of_ten.h"
 
 namespace rtl {
 
 namespace {
-
-TDecimalSeparator g_separator;
-
-bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
-
-// The one code point of a UTF-8 text, or nothing when it holds any other number of them.
-bool SingleCodePoint(std::string_view s, char32_t& c) noexcept {
-  if (s.empty()) return false;
-  const auto b0 = static_cast<unsigned char>(s[0]);
-  std::size_t len;
-  if (b0 < 0x80) {
-    len = 1;
-    c = b0;
-  } else if ((b0 & 0xE0) == 0xC0) {
-    len = 2;
-    c = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3;
-    c = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4;
-    c = b0 & 0x07;
-  } else {
-    return false;
-  }
-  if (s.size() != len) return false;
-  for (std::size_t i = 1; i < len; ++i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if ((b & 0xC0) != 0x80) return false;
-    c = (c << 6) | (b & 0x3F);
-  }
-  static constexpr char32_t kMinForLength[] = {0, 0, 0x80, 0x800, 0x10000};
-  return c >= kMinForLength[len] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
-}
-
-// ---- Reading ----
-
-// The mantissa's digits by the number rule: for each digit, times ten, then plus the digit, each
-// step rounded in extended precision.
-class TExtendedDigits {
- public:
-  TExtendedDigits() = default;
-  explicit TExtendedDigits(Extended start) noexcept : value_(start) {}
-  void Add(int digit) noexcept {
-    value_ = value_ * 10;
-    value_ = value_ + digit;
-  }
-  Extended Value() const noexcept { return value_; }
-
- private:
-  Extended value_ = 0;
-};
-
-// The same value with fewer extended steps. While the digits so far form an integer below 2^64,
-// every step of the rule is exact, since the 64-bit significand holds any such integer: so they
-// are accumulated in a 64-bit integer (19 significant digits at least) and converted once. From
-// the digit that could leave that range on, the rule goes on in extended precision from the
-// integer's exact extended value, so the result is the rule's to the last bit.
-class TIntegerDigits {
- public:
-  void Add(int digit) noexcept {
-    if (!extended_) [[likely]] {
-      if (integer_ <= kLargestBeforeDigit) [[likely]] {
-        integer_ = integer_ * 10 + static_cast<unsigned>(digit);
-        return;
-      }
-      extended_ = true;
-      rest_ = TExtendedDigits(static_cast<Extended>(integer_));
-    }
-    rest_.Add(digit);
-  }
-  Extended Value() const noexcept { return extended_ ? rest_.Value() : static_cast<Extended>(integer_); }
-
- private:
-  // The largest integer that takes any further digit without reaching 2^64.
-  static constexpr std::uint64_t kLargestBeforeDigit = (UINT64_MAX - 9) / 10;
-
-  std::uint64_t integer_ = 0;
-  bool extended_ = false;
-  TExtendedDigits rest_;
-};
-
-// Whether text continues at i with the separator; the first byte alone decides for most texts.
-inline bool SeparatorAt(std::string_view text, std::size_t i, TDecimalSeparator separator) noexcept {
-  const std::string_view point = separator.Text();
-  if (i >= text.size() || text[i] != point[0]) return false;
-  return point.size() == 1 || text.substr(i).starts_with(point);
-}
-
-// The number syntax, with the mantissa's digits accumulated by TDigits; a NaN when the text is not
-// a number (no text reads as a NaN). Runs in the program's x87 mode; no step raises a fault. The
-// value comes back in an x87 register: through memory, an extended value waits for its store.
-template <typename TDigits>
-Extended ReadNumber(std::string_view text, TDecimalSeparator separator) noexcept {
-  constexpr Extended kNotANumber = std::numeric_limits<Extended>::quiet_NaN();
-  const TExtendedMode mode;
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n && text[i] == ' ') ++i;
-
-  bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-
-  TDigits mantissa;
-  bool has_mantissa = false;
-  std::int64_t fraction_digits = 0;
-  for (; i < n && IsDigit(text[i]); ++i) {
-    mantissa.Add(text[i] - '0');
-    has_mantissa = true;
-  }
-  if (SeparatorAt(text, i, separator)) {
-    i += separator.Text().size();
-    has_mantissa = true;
-    for (; i < n && IsDigit(text[i]); ++i) {
-      mantissa.Add(text[i] - '0');
-      ++fraction_digits;
-    }
-  }
-  if (!has_mantissa) return kNotANumber;
-
-  // Exponent: digits are taken only while the exponent so far is below 500, so 4999 is the
-  // largest that can be read and a digit left over makes the text invalid.
-  std::int64_t exponent = 0;
-  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    bool exponent_negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) exponent_negative = text[i++] == '-';
-    for (; i < n && IsDigit(text[i]) && exponent < 500; ++i) exponent = exponent * 10 + (text[i] - '0');
-    if (exponent_negative) exponent = -exponent;
-  }
-
-  while (i < n && text[i] == ' ') ++i;
-  if (i != n) return kNotANumber;
-
-  Extended magnitude = ScaleByPowerOfTen(mantissa.Value(), exponent - fraction_digits);
-  FpuBarrier(magnitude);  // formed before the caller's mode comes back
-  if (std::isinf(magnitude)) return kNotANumber;
-  return negative ? -magnitude : magnitude;
-}
-
-bool IsNaN(Extended value) noexcept { return value != value; }
-
-[[noreturn, gnu::noinline]] void RaiseNotANumber(std::string_view text) {
-  std::string message;
-  message.reserve(text.size() + 40);
-  message += '\'';
-  message += text;
-  message += "' is not a valid floating point value";
-  throw EConvertError(std::move(message));
-}
-
-// ---- Writing ----
 
 // Fields of the extended format.
 constexpr int kExponentBias = 16383;
@@ -360,39 +209,6 @@ std::size_t WriteNonFinite(char* buffer, bool nan, bool negative) noexcept {
 
 }  // namespace
 
-std::optional<TDecimalSeparator> SeparatorFromText(std::string_view text) noexcept {
-  char32_t c;
-  if (!SingleCodePoint(text, c)) return std::nullopt;
-  return TDecimalSeparator(c);
-}
-
-TDecimalSeparator DecimalSeparator() noexcept { return g_separator; }
-
-void SetDecimalSeparator(TDecimalSeparator separator) noexcept { g_separator = separator; }
-
-
-bool TryTextToFloat(std::string_view text, Extended& value, TDecimalSeparator separator) noexcept {
-  const Extended read = ReadNumber<TIntegerDigits>(text, separator);
-  if (IsNaN(read)) return false;
-  value = read;
-  return true;
-}
-
-bool TryTextToFloatDigitByDigit(std::string_view text, Extended& value, TDecimalSeparator separator) noexcept {
-  const Extended read = ReadNumber<TExtendedDigits>(text, separator);
-  if (IsNaN(read)) return false;
-  value = read;
-  return true;
-}
-
-Extended StrToFloat(std::string_view text, TDecimalSeparator separator) {
-  const Extended read = ReadNumber<TIntegerDigits>(text, separator);
-  if (IsNaN(read)) [[unlikely]] RaiseNotANumber(text);
-  return read;
-}
-
-Extended StrToFloat(std::string_view text) { return StrToFloat(text, g_separator); }
-
 std::size_t FloatToText(char* buffer, Extended value, TDecimalSeparator separator) noexcept {
   const TExtendedMode mode;
   const TExtendedFields fields = FieldsOf(value);
@@ -441,9 +257,5 @@ std::string FloatToStr(double value, TDecimalSeparator separator) {
   char text[kFloatTextCapacity];
   return std::string(text, FloatToText(text, value, separator));
 }
-
-std::string FloatToStr(Extended value) { return FloatToStr(value, g_separator); }
-
-std::string FloatToStr(double value) { return FloatToStr(value, g_separator); }
 
 }  // namespace rtl

@@ -2,11 +2,11 @@
 # SPDX-License-Identifier: MIT
 # Takes the README's picture of the window: the program on a private X server with jwm, the
 # sample duty (50 m3/h, 20 m, 2900 r/min) calculated, the window cut out with its frame.
-#   tests/window/screenshot.sh <program> [output.png]      (needs imagemagick besides the test tools)
+#   tools/screenshot.sh <program> [output.png]      (needs imagemagick besides the test tools)
 set -euo pipefail
 program=$1
 output=${2:-docs/window.png}
-source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/../tests/window/x_session.sh"
 x_require import
 
 x_start

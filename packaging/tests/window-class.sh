@@ -3,7 +3,7 @@
 # Starts the program on a private X server and checks what its window tells the window manager:
 # the class in WM_CLASS must be the desktop entry's StartupWMClass, or docks and task bars do
 # not match the running window to its entry; and the window must carry the 32 x 32 icon.
-#   window_class.sh <program> <desktop entry>
+#   window-class.sh <program> <desktop entry>
 set -euo pipefail
 program=$1
 desktop_entry=$2
@@ -13,22 +13,17 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 want_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
 [ -n "$want_class" ] || fail "$desktop_entry has no StartupWMClass"
 
+source "$(dirname "$0")/../../scripts/lib/x-server.sh"
 work=$(mktemp -d)
-xvfb_pid='' program_pid=''
+program_pid=''
 cleanup() {
-  [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
+  [ -z "$program_pid" ] || x_end "$program_pid"
+  x_server_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# -displayfd picks a free display, so this can run beside other tests that start X servers.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-read -r -t 20 display <"$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$display"
+x_server_start || fail "no X server: $(cat "$x_server_log")"
 
 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "$program" >"$work/program.log" 2>&1 &
 program_pid=$!

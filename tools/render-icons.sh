@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Renders the application icon's PNGs from pumprate.svg. Run it after changing the drawing and
-# commit the PNGs: the build and the tests use the committed files and need neither tool.
-#   needs: rsvg-convert (librsvg2-bin) and convert (imagemagick)
+# Renders the application icon's PNGs from packaging/icons/pumprate.svg. Run it after changing
+# the drawing and commit the PNGs: the build and the tests use the committed files and need
+# neither tool.
+#   tools/render-icons.sh      needs rsvg-convert (librsvg2-bin) and convert (imagemagick)
 #
 # pumprate-32.png is the window and task-bar icon: drawn without anti-aliasing so that every
 # pixel is one of the drawing's own colours, and stored as a 4-bit palette image (16 colours at
 # most, one of them fully transparent). The larger ones are anti-aliased, full-colour renderings
 # of the same drawing for the desktop's icon theme.
 set -euo pipefail
-cd "$(dirname "$0")"
+cd "$(dirname "$0")/../packaging/icons"
 
 crisp=$(mktemp --suffix=.css)
 trap 'rm -f "$crisp"' EXIT

@@ -3,7 +3,7 @@
 # Runs Debian's package checker on the package that packaging.deb_package built and fails on
 # every tag it reports that is not overridden in the package itself: errors, warnings and the
 # informational tags alike. The whole report is printed either way.
-#   lintian_clean.sh <directory holding the one .deb>
+#   lintian-clean.sh <directory holding the one .deb>
 set -euo pipefail
 shopt -s nullglob
 debs=("$1"/*.deb)
