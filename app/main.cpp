@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The program's entry: the application object with the rating window as its main form.
-#include "platform/runtime/float_text.h"
+#include "platform/runtime/decimal_separator.h"
 #include "platform/toolkit/application.h"
 #include "ui/rating_window.h"
 

@@ -36,7 +36,7 @@ namespace {
 
 // ---- Inputs, made once from the duty table ----
 
-double ReadNumber(std::string_view text) { return rtl::HoldAsDouble(rtl::StrToFloat(text)); }
+double ReadNumber(std::string_view text) { return rtl::HoldAsDouble(rtl::StrToFloat(text, rtl::DecimalSeparator())); }
 
 // Every flow, head and speed text of the table, in row order.
 std::vector<std::string_view> AllTexts() {

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Starts one program on the X display in DISPLAY and times its window's start from outside:
 //
-//   window_watch PROGRAM [ARGUMENT...]
+//   window_watch [--title TITLE] PROGRAM [ARGUMENT...]
 //
 // prints one line "MAP_US PAINT_US MAP_CPU_US PAINT_CPU_US HWM_KIB": microseconds from just before
-// the exec to the first MapNotify of a top-level window, and to the first drawing into that
-// window (the X server's damage report for the program's first flush of its content); the
+// the exec to the first MapNotify of a top-level window (with --title, of the first one whose
+// WM_NAME is TITLE: a program may map others first, such as the tiny window behind a Win32
+// program's task-bar button), and to the first drawing into that window (the X server's damage report for the program's first flush of its content); the
 // processor time the program's threads had used by then (from /proc, read as each event
 // arrives), which a busy machine disturbs far less than the wall-clock times; and the program's
 // peak resident set size (VmHWM) half a second after that drawing. The program is then ended
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -65,6 +67,17 @@ long PeakResidentKib(pid_t pid) {
   return -1;
 }
 
+// The window's WM_NAME, read from the server (one round trip).
+std::string WindowName(xcb_connection_t* x, xcb_window_t window) {
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+      xcb_get_property_reply(
+          x, xcb_get_property(x, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr),
+      &std::free);
+  if (!reply) return {};
+  return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                     static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+}
+
 int Fail(const char* message, pid_t pid) {
   std::fprintf(stderr, "window_watch: %s\n", message);
   if (pid > 0) {
@@ -77,8 +90,14 @@ int Fail(const char* message, pid_t pid) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* title = nullptr;
+  if (argc > 2 && std::strcmp(argv[1], "--title") == 0) {
+    title = argv[2];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc < 2) {
-    std::fprintf(stderr, "usage: window_watch PROGRAM [ARGUMENT...]\n");
+    std::fprintf(stderr, "usage: window_watch [--title TITLE] PROGRAM [ARGUMENT...]\n");
     return 2;
   }
   xcb_connection_t* x = xcb_connect(nullptr, nullptr);
@@ -129,7 +148,7 @@ int main(int argc, char** argv) {
       }
     } else if (type == XCB_MAP_NOTIFY && mapped_us < 0) {
       const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event.get());
-      if (map->event == root) {
+      if (map->event == root && (title == nullptr || WindowName(x, map->window) == title)) {
         mapped_us = MicrosecondsSince(start);
         mapped_cpu_us = CpuMicroseconds(pid);
         mapped = map->window;

@@ -129,8 +129,8 @@ struct TCurveReading {
   return static_cast<double>(segment.A + mf);
 }
 
-// The place of x. Found without a branch; counting the bounds below x, even two at a time in SSE,
-// took three times the instructions.
+// The place of x, found without a branch: a table entry and one comparison, whatever the number
+// of segments.
 template <std::size_t N>
 [[gnu::always_inline]] inline std::size_t PlaceOf(const TCurveForm<N>& curve, double x) noexcept {
   const std::size_t below = curve.BoundsBelow[BucketOf(x)];

@@ -12,15 +12,15 @@ using rtl::Extended;
 
 namespace {
 
-// How a computation runs. First: unchecked, its fault flags not looked at; a result that is not
-// finite sends the duty to a Checked run, whose flags are read.
-enum class TRun { First, Checked };
+// How a computation runs. Unchecked: its fault flags not looked at; a result that is not finite
+// sends the duty to a Checked run, whose flags are read.
+enum class TRun { Unchecked, Checked };
 
 // Each line is one extended operation; only the quotient is rounded, to the double it is held as.
-// A zero head has no logarithm: its power is 0, and the division by it raises the fault. The first
-// run leaves that test out, as no other duty needs it: a zero head gives a NaN power there, so a
-// NaN specific speed, and the checked run that follows takes the test. (Left in, the test's branch
-// at the head of the x87 sequence cost about 3 % of a rating back to back.)
+// A zero head has no logarithm: its power is 0, and the division by it raises the fault. The
+// unchecked run leaves that test out, as no other duty needs it, so no branch stands at the head
+// of its x87 sequence: a zero head gives a NaN power there, so a NaN specific speed, and the
+// checked run that follows takes the test.
 template <TRun kRun>
 [[gnu::always_inline]] inline double SpecificSpeedOf(double flow, double head, double speed) {
   const Extended p = kRun == TRun::Checked ? rtl::Power(head, 0.75L) : rtl::PowerOfNonzero(head, 0.75L);
@@ -42,7 +42,7 @@ template <TRun kRun>
 
 // Sets value to held when present and to none otherwise, without a branch on present: seeing
 // present, the optimiser would branch on it and skip forming held when it is not present.
-[[gnu::always_inline]] inline void Hold(std::optional<double>& value, double held, bool present) {
+[[gnu::always_inline]] inline void SetWhenPresent(std::optional<double>& value, double held, bool present) {
   rtl::HideFromOptimiser(present);
   value.emplace(held);
   if (!present) value.reset();
@@ -60,11 +60,11 @@ template <TRun kRun>
   const TCurveReading base = ReadCurve<kOffCurve>(kFlowEfficiencyForm, flow);
   const TCurveReading correction = ReadCurveNear<kOffCurve>(kSpeedCorrectionForm, ns, estimate);
   rating.SpecificSpeed = ns;
-  Hold(rating.BaseEfficiency, base.Value, base.OnCurve);
-  Hold(rating.EfficiencyCorrection, correction.Value, correction.OnCurve);
-  Hold(rating.Efficiency,
-       static_cast<double>(static_cast<Extended>(base.Value) - static_cast<Extended>(correction.Value)),
-       base.OnCurve & correction.OnCurve);
+  SetWhenPresent(rating.BaseEfficiency, base.Value, base.OnCurve);
+  SetWhenPresent(rating.EfficiencyCorrection, correction.Value, correction.OnCurve);
+  SetWhenPresent(rating.Efficiency,
+                 static_cast<double>(static_cast<Extended>(base.Value) - static_cast<Extended>(correction.Value)),
+                 base.OnCurve & correction.OnCurve);
 }
 
 // The rating with its flags checked: no flag but the specific speed's.
@@ -86,7 +86,7 @@ double CalcSpecificSpeed(const TPumpDuty& Duty) {
   double ns;
   {
     const rtl::TExtendedMode mode;  // the duty is read after the switch, so all of it runs inside
-    ns = SpecificSpeedOf<TRun::First>(Duty.Flow, Duty.Head, Duty.Speed);
+    ns = SpecificSpeedOf<TRun::Unchecked>(Duty.Flow, Duty.Head, Duty.Speed);
     rtl::FpuBarrier(ns);
   }
   if (!std::isfinite(ns)) [[unlikely]] {
@@ -99,7 +99,7 @@ TPumpRating RatePump(const TPumpDuty& Duty) {
   TPumpRating rating;
   {
     const rtl::TExtendedMode mode;
-    Rate<TRun::First>(rating, Duty.Flow, Duty.Head, Duty.Speed);
+    Rate<TRun::Unchecked>(rating, Duty.Flow, Duty.Head, Duty.Speed);
     rtl::FpuBarrier(rating);
   }
   // Only the specific speed's steps can fault: on the curves no step faults, and a reading off a

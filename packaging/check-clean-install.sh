@@ -10,12 +10,14 @@ deb=$(realpath "$1")
 screenshot=$(realpath "${2:-clean-install.png}")
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../scripts/lib/x-server.sh"
 
 root=$(mktemp -d /var/tmp/pumprate-clean.XXXXXX)
 chmod 755 "$root"  # apt downloads as _apt
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  x_server_stop
   wait 2>/dev/null || true
   umount "$root/tmp/.X11-unix" 2>/dev/null || true
   umount "$root/proc" 2>/dev/null || true
@@ -42,13 +44,8 @@ done
 echo "== starting pumprate"
 mkdir -p "$root/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
-mkfifo "$root/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$root/display" 2>/dev/null &
-pids+=($!)
-read -r -t 20 display <"$root/display" || fail "Xvfb did not start"
-export DISPLAY=":$display"
-jwm 2>/dev/null &
-pids+=($!)
+x_server_start 800x600x24 || fail "no X server: $(cat "$x_server_log")"
+x_window_manager_start || fail "no window manager: $(cat "$x_server_log")"
 chroot "$root" env -i DISPLAY="$DISPLAY" HOME=/root PATH=/usr/bin:/bin LANG=C.UTF-8 \
   pumprate &
 pids+=($!)

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the release build and runs the benchmarks: the Calculate path and its parts against the
-# baselines (each benchmark repeated, medians reported), then the window start on Xvfb against
-# the same window written directly on Qt (REPETITIONS rounds, at least 15).
+# baselines (each benchmark repeated, medians reported), the catalogue chart against the rating of
+# its rows, then the window start on Xvfb against the same window written directly on Qt
+# (REPETITIONS rounds, at least 15), then the Windows program's window start under Wine against
+# the same window written directly on Win32 (as many rounds; the cross-build is in
+# build/windows-bench).
 #   scripts/bench.sh [REPETITIONS [BENCHMARK FLAGS...]]     (default 9 repetitions)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +13,7 @@ scripts/deps.sh test
 repetitions="${1:-9}"
 
 cmake --preset bench
-cmake --build --preset bench --target pumprate_bench pumprate bare_window empty_window window_watch
+cmake --build --preset bench --target pumprate_bench chart_bench pumprate bare_window empty_window window_watch
 
 echo "== $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores"
 # Medians of the repetitions, the benchmarks' repetitions taken in random order so that a slow
@@ -21,9 +24,23 @@ build/bench/bench/pumprate_bench --benchmark_repetitions="$repetitions" \
   --benchmark_counters_tabular=true "${@:2}"
 echo
 
+# The chart of a 10⁵-row catalogue against the rating of its rows, medians the same way.
+build/bench/bench/chart_bench --benchmark_repetitions="$repetitions" \
+  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+echo
+
 bare=build/bench/bench/bare_window
 bench/window_start.sh -n "$((repetitions > 15 ? repetitions : 15))" -w build/bench/bench/window_watch \
   build/bench/app/pumprate "$bare" \
   "bare+png-icon=$bare --png-icon=packaging/icons/pumprate-32.png" \
   "bare+fit-first=$bare --fit-labels-first" \
   "empty=build/bench/bench/empty_window"
+echo
+
+cmake --preset windows-bench
+cmake --build --preset windows-bench
+bench/window_start_wine.sh -n "$((repetitions > 15 ? repetitions : 15))" -w build/bench/bench/window_watch \
+  build/windows-bench/app/pumprate.exe build/windows-bench/bench/bare_window.exe \
+  bare+measure-first=--measure-first bare+application-window=--application-window \
+  bare+annotate=--annotate bare+tooltips=--tooltips bare+fit-labels-shown=--fit-labels-shown \
+  "bare+all-five=--measure-first --application-window --annotate --tooltips --fit-labels-shown"

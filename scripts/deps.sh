@@ -18,10 +18,14 @@ test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev clang libclang
   # python3.
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   # The Windows cross-build (MinGW-w64, long double is the x87 type) and its tests under Wine,
-  # with Wine's own fonts; python3 generates the duties the Linux and Windows builds compare.
-  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nsis python3
+  # with Wine's own fonts; python3 generates the duties the Linux and Windows builds compare and
+  # reads the executables' resources; make is the generator of the check that the cross-build
+  # configures from its toolchain file alone (CMake's default, Unix Makefiles).
+  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nsis python3 make
   # The window-start benchmark's watcher: the X damage extension's client library.
-  libxcb-damage0-dev)
+  libxcb-damage0-dev
+  # The chart's checks: xmllint, rsvg-convert and ImageMagick's compare.
+  libxml2-utils librsvg2-bin imagemagick)
 windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix nsis)
 
 list_only=false
@@ -52,9 +56,13 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The locale tests read a comma separator from de_DE.UTF-8; make it when the system lacks it.
-if [ "$1" = test ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "warning: could not make de_DE.UTF-8"
+# The locale tests read a comma separator from de_DE.UTF-8 and the two-byte Arabic decimal
+# separator U+066B from ps_AF.UTF-8; make each when the system lacks it.
+if [ "$1" = test ]; then
+  for name in de_DE ps_AF; do
+    locale -a 2>/dev/null | grep -qi "^$name\.utf-\?8\$" && continue
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" localedef -i "$name" -f UTF-8 "$name.UTF-8" || echo "warning: could not make $name.UTF-8"
+  done
 fi

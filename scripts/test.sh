@@ -13,7 +13,7 @@ cmake --preset release
 cmake --build --preset release
 ctest --preset release -j "$jobs"
 
-scripts/test_windows.sh
+scripts/test-windows.sh
 
 scripts/fuzz.sh 60
 

@@ -2,8 +2,10 @@
 #include "ui/calculate_command.h"
 
 #include "calc/pump_rating.h"
-#include "platform/runtime/float_text.h"
+#include "platform/runtime/decimal_separator.h"
+#include "platform/runtime/float_to_text.h"
 #include "platform/runtime/fpu.h"
+#include "platform/runtime/text_to_float.h"
 
 namespace {
 

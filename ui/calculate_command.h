@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/float_text.h"
+#include "platform/runtime/decimal_separator.h"
 
 // What Edit5 shows when the rating has no efficiency (flow or specific speed off its curve).
 inline constexpr std::string_view kOutOfRangeText = "超出范围";

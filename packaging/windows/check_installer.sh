@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the program with its installer under Wine, silently, checks what it put where, then
-# uninstalls it and checks that all of it is gone. Runs in the test run's Wine prefix (WINEPREFIX).
-#   check_installer.sh SETUP.exe PUMPRATE.exe WINE_RUN
+# Installs the program with its installer under Wine, silently, checks what it put where and that
+# the uninstall entry and the installer name the product as the program's version information
+# does, then uninstalls it and checks that all of it is gone. Runs in the test run's Wine prefix
+# (WINEPREFIX).
+#   check_installer.sh SETUP.exe STAGE_FOLDER WINE_RUN FILE...
+# STAGE_FOLDER holds the packaged files, FILE... their names; the program is pumprate.exe.
 set -euo pipefail
 setup="$1"
-program="$2"
+stage="$2"
 wine_run="$3"
+shift 3
+files=("$@")
 : "${WINEPREFIX:?WINEPREFIX must name the Wine prefix of the test run}"
+here=$(dirname "$0")
 
 folder="$WINEPREFIX/drive_c/Program Files/pumprate"
-shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Pumprate.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\pumprate'
 failures=0
 check() {  # check DESCRIPTION COMMAND...
@@ -18,8 +23,18 @@ check() {  # check DESCRIPTION COMMAND...
   shift
   if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
 }
-registered() { "$wine_run" reg query "$key" /v "$1" 2>/dev/null | grep -q "$2"; }
+same() {  # same WHAT ACTUAL EXPECTED
+  [ "$2" = "$3" ] || { echo "  $1: \"$2\", expected \"$3\""; return 1; }
+}
+# A value of the uninstall entry as reg prints it: "    NAME    REG_TYPE    DATA".
+registered() {
+  "$wine_run" reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' |
+    sed -n "s/^ *$1 \{4\}REG_[A-Z_]* \{4\}//p"
+}
 unregistered() { ! "$wine_run" reg query "$key" >/dev/null 2>&1; }
+# A string of an executable's version information.
+version() { python3 "$here/pe_resources.py" "$1" | sed -n "s/^$2=//p"; }
+crlf_only() { ! LC_ALL=C grep -q $'[^\r]$' "$1" && [ -s "$1" ]; }
 gone() {  # waits for the uninstaller, which runs on from a copy of itself after it returns
   for _ in $(seq 1 60); do
     [ ! -e "$folder" ] && [ ! -e "$shortcut" ] && return 0
@@ -27,14 +42,36 @@ gone() {  # waits for the uninstaller, which runs on from a copy of itself after
   done
   return 1
 }
+# The folder's size in KiB, rounded up: what Windows' Apps list shows as the program's size.
+folder_kib() {
+  local bytes=0 file
+  for file in "$folder"/*; do bytes=$((bytes + $(stat -c %s "$file"))); done
+  echo $(((bytes + 1023) / 1024))
+}
+
+product=$(version "$stage/pumprate.exe" ProductName)
+company=$(version "$stage/pumprate.exe" CompanyName)
+shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/$product.lnk"
 
 "$wine_run" "$setup" /S
-check "pumprate.exe installed in Program Files" cmp -s "$program" "$folder/pumprate.exe"
-check "licence installed beside it" test -f "$folder/LICENSE.txt"
+for file in "${files[@]}"; do
+  check "$file installed in Program Files" cmp -s "$stage/$file" "$folder/$file"
+done
+check "LICENSE.txt has Windows line ends" crlf_only "$folder/LICENSE.txt"
 check "uninstaller installed" test -f "$folder/uninstall.exe"
-check "Start-menu entry for all users" test -f "$shortcut"
-check "registered under Apps with its name" registered DisplayName Pumprate
-check "registered with a quiet uninstaller" registered QuietUninstallString 'uninstall.exe" /S'
+check "Start-menu entry for all users named \"$product\"" test -f "$shortcut"
+check "registered under Apps by the program's product name" same DisplayName "$(registered DisplayName)" "$product"
+check "registered with the program's company as publisher" same Publisher "$(registered Publisher)" "$company"
+check "registered with the program's version" \
+  same DisplayVersion "$(registered DisplayVersion)" "$(version "$stage/pumprate.exe" ProductVersion)"
+check "registered with the installed folder's size in KiB" \
+  same EstimatedSize "$(($(registered EstimatedSize)))" "$(folder_kib)"
+check "registered with a quiet uninstaller" \
+  same QuietUninstallString "$(registered QuietUninstallString)" '"C:\Program Files\pumprate\uninstall.exe" /S'
+for field in ProductName CompanyName LegalCopyright ProductVersion; do
+  check "the installer's $field is the program's" \
+    same "$field" "$(version "$setup" "$field")" "$(version "$stage/pumprate.exe" "$field")"
+done
 
 "$wine_run" "C:\\Program Files\\pumprate\\uninstall.exe" /S
 check "program folder and Start-menu entry removed" gone

@@ -1,17 +1,21 @@
 ; SPDX-License-Identifier: MIT
-; The Windows installer: pumprate.exe into Program Files, a Start-menu entry for all users, and an
-; uninstaller registered with Windows' "Apps" list. Built by makensis from the build (see
-; CMakeLists.txt here), which passes the paths and the version:
-;   makensis -DVERSION=1.0.0 -DEXE=path\pumprate.exe -DLICENSE=path\LICENSE -DICON=path\pumprate.ico
-;            -DOUTFILE=path\pumprate-1.0.0-setup.exe pumprate.nsi
+; The Windows installer: the packaged files into Program Files, a Start-menu entry for all users,
+; and an uninstaller registered with Windows' "Apps" list. Built by makensis from the build (see
+; CMakeLists.txt here), which passes the version, the product's name, publisher and copyright, the
+; staging folder, the list of the files in it (FILES: a macro PackagedFiles that names each file
+; to a macro given to it), the icon and the output:
+;   makensis -DVERSION=1.0.0 -DPRODUCT=Pumprate -DPUBLISHER=... -DCOPYRIGHT=... -DSTAGE=dir
+;            -DFILES=path/packaged_files.nsh -DICON=path/pumprate.ico
+;            -DOUTFILE=path/pumprate-1.0.0-setup.exe pumprate.nsi
 ; A 64-bit installer, like the program it installs.
 Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 
+!include "FileFunc.nsh"
 !include "MUI2.nsh"
+!include "${FILES}"
 
-!define PRODUCT "Pumprate"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\pumprate"
 
 Name "${PRODUCT} ${VERSION}"
@@ -23,14 +27,15 @@ BrandingText "${PRODUCT} ${VERSION}"
 
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey "ProductName" "${PRODUCT}"
+VIAddVersionKey "CompanyName" "${PUBLISHER}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "FileDescription" "${PRODUCT} installer"
-VIAddVersionKey "LegalCopyright" "Copyright (c) 2026 The pumprate developers (MIT License)"
+VIAddVersionKey "LegalCopyright" "${COPYRIGHT}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
-!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
+!insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -48,29 +53,40 @@ Function un.onInit
   SetShellVarContext all
 FunctionEnd
 
+!macro InstallFile Name
+  File "${STAGE}/${Name}"
+!macroend
+
+!macro RemoveFile Name
+  Delete "$INSTDIR\${Name}"
+!macroend
+
 Section "${PRODUCT}"
   SetOutPath "$INSTDIR"
-  File "${EXE}"
-  File /oname=LICENSE.txt "${LICENSE}"
+  !insertmacro PackagedFiles InstallFile
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\pumprate.exe"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The pumprate developers"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\pumprate.exe"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ; What the folder holds, uninstaller included, in KiB rounded up, for the Apps list's size.
+  ${GetSize} "$INSTDIR" "/S=0B /G=0" $0 $1 $2
+  IntOp $0 $0 + 1023
+  IntOp $0 $0 / 1024
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
 Section "Uninstall"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
-  Delete "$INSTDIR\pumprate.exe"
-  Delete "$INSTDIR\LICENSE.txt"
+  !insertmacro PackagedFiles RemoveFile
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/decimal_separator.h"
 #include "platform/runtime/errors.h"
-#include "platform/runtime/float_text.h"
+#include "platform/runtime/float_to_text.h"
 #include "platform/runtime/fpu.h"
+#include "platform/runtime/text_to_float.h"
 
 namespace {
 
@@ -25,18 +27,17 @@ void CheckReadersAgree(std::string_view text, rtl::TDecimalSeparator separator) 
 
 void Check(std::string_view text, rtl::TDecimalSeparator separator) {
   CheckReadersAgree(text, separator);
-  rtl::SetDecimalSeparator(separator);
   double held;
   try {
-    held = rtl::HoldAsDouble(rtl::StrToFloat(text));
+    held = rtl::HoldAsDouble(rtl::StrToFloat(text, separator));
   } catch (const rtl::EConvertError& e) {
     if (e.Message() != "'" + std::string(text) + "' is not a valid floating point value") std::abort();
     return;
   } catch (const rtl::EOverflow&) {
     return;
   }
-  const std::string written = rtl::FloatToStr(held);
-  const std::string again = rtl::FloatToStr(rtl::HoldAsDouble(rtl::StrToFloat(written)));
+  const std::string written = rtl::FloatToStr(held, separator);
+  const std::string again = rtl::FloatToStr(rtl::HoldAsDouble(rtl::StrToFloat(written, separator)), separator);
   if (again != written) std::abort();
 }
 

@@ -17,8 +17,8 @@
 #include <io.h>
 #endif
 
+#include "platform/runtime/decimal_separator.h"
 #include "platform/runtime/errors.h"
-#include "platform/runtime/float_text.h"
 #include "ui/calculate_command.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The golden tables hold every reference duty: dot.tsv as typed, comma.tsv with "," in place of
 // "." in the typed texts and in both results. The tables themselves are checked against the
-// command by run_golden.sh; this keeps their reference rows equal to the shared reference duties.
+// command by run-golden.sh; this keeps their reference rows equal to the shared reference duties.
 #include <gtest/gtest.h>
 
 #include <fstream>

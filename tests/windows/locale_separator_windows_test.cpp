@@ -8,7 +8,9 @@
 
 #include <string>
 
-#include "platform/runtime/float_text.h"
+#include "platform/runtime/decimal_separator.h"
+#include "platform/runtime/float_to_text.h"
+#include "platform/runtime/text_to_float.h"
 
 namespace {
 
@@ -62,12 +64,12 @@ TEST_F(LocaleSeparator, ReadingSetsTheSeparatorOfEveryConversion) {
   SetUserSeparator(L",");
   rtl::ReadLocaleDecimalSeparator();
   EXPECT_EQ(rtl::DecimalSeparator(), TDecimalSeparator(U','));
-  EXPECT_EQ(rtl::StrToFloat("1,5"), 1.5L);
-  EXPECT_EQ(rtl::FloatToStr(1.5L), "1,5");
+  EXPECT_EQ(rtl::StrToFloat("1,5", rtl::DecimalSeparator()), 1.5L);
+  EXPECT_EQ(rtl::FloatToStr(1.5L, rtl::DecimalSeparator()), "1,5");
 
   SetUserSeparator(L".");
   rtl::ReadLocaleDecimalSeparator();
-  EXPECT_EQ(rtl::FloatToStr(1.5L), "1.5");
+  EXPECT_EQ(rtl::FloatToStr(1.5L, rtl::DecimalSeparator()), "1.5");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #   another ANSI code page than the one before, so no program run in the prefix may bring a code
 #   page of its own (pumprate.exe's manifest names none).
 # Then point WINEPREFIX at DIR, start `wineserver -p` so every test shares one server, and end it
-# with `wineserver -k` (scripts/test_windows.sh does all three).
+# with `wineserver -k` (scripts/test-windows.sh does all three).
 set -euo pipefail
 prefix="${1:?usage: wine_prefix.sh DIR}"
 if [ -e "$prefix" ]; then

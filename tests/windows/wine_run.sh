@@ -7,7 +7,7 @@
 set -euo pipefail
 if [ -z "${WINEPREFIX:-}" ] || [ ! -f "${WINEPREFIX}/system.reg" ]; then
   echo "wine_run.sh: WINEPREFIX names no Wine prefix; make one with tests/windows/wine_prefix.sh DIR" >&2
-  echo "and export WINEPREFIX=DIR (scripts/test_windows.sh does both)" >&2
+  echo "and export WINEPREFIX=DIR (scripts/test-windows.sh does both)" >&2
   exit 2
 fi
 # Wine derives the user's locale from these; a fixed one keeps the prefix's settings in force

@@ -5,14 +5,14 @@
 #include <windows.h>
 
 #include <string>
-#include <string_view>
+
+#include "platform/runtime/utf16.h"
 
 namespace toolkit::win32 {
 
-// Ill-formed input becomes U+FFFD rather than failing: a caption or a typed text is never lost
-// whole because of one bad unit.
-std::wstring Utf16(std::string_view Utf8);
-std::string Utf8(std::wstring_view Utf16);
+// The run-time's converters; ill-formed input becomes U+FFFD.
+using rtl::Utf16;
+using rtl::Utf8;
 
 // A window's whole text, however long.
 std::wstring WindowText(HWND Window);

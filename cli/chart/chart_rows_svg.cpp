@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: MIT
+#include "cli/chart/chart_rows_svg.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "cli/chart/svg_text.h"
+
+namespace chart_rows {
+namespace {
+
+using chart_svg::AppendCoord;
+using chart_svg::AppendEscaped;
+using chart_svg::Circle;
+using chart_svg::Line;
+using chart_svg::Rect;
+using chart_svg::Text;
+using chart_svg::TRect;
+using chart_svg::Triangle;
+using chart_svg::kBelowColour;
+using chart_svg::kMeetsColour;
+using chart_svg::kStandardFill;
+
+// The longest a user text may run in a title.
+constexpr std::size_t kTitleChars = 200;
+constexpr double kLabelFont = 11;
+constexpr double kLabelWidth = 150;
+constexpr double kListLineHeight = 17;
+
+// A pump's name: its label; without one, its line; a duty not from a file (line 0), its texts.
+std::string_view LabelOf(const TChartRow& row, std::string& byLine) {
+  if (!row.Label.empty()) return row.Label;
+  if (row.Line == 0) {
+    byLine = row.FlowText + " / " + row.HeadText + " / " + row.SpeedText;
+  } else {
+    byLine = "第 " + std::to_string(row.Line) + " 行";
+  }
+  return byLine;
+}
+
+// The head of a title: the pump's name, then its line in the file.
+std::string TitleHead(const TChartRow& row) {
+  std::string byLine;
+  std::string t;
+  AppendEscaped(t, LabelOf(row, byLine), kTitleChars);
+  if (row.Line != 0) t += "（第 " + std::to_string(row.Line) + " 行）";
+  return t;
+}
+
+// The hover text of a pump: everything the row says about it.
+std::string PumpTitle(const TChartRow& row) {
+  std::string t = TitleHead(row);
+  t += "\n流量 ";
+  AppendEscaped(t, row.FlowText, kTitleChars);
+  t += " m³/h，扬程 ";
+  AppendEscaped(t, row.HeadText, kTitleChars);
+  t += " m，转速 ";
+  AppendEscaped(t, row.SpeedText, kTitleChars);
+  t += " r/min\n比转速 ns ";
+  AppendEscaped(t, row.SpecificSpeedText, kTitleChars);
+  if (row.State == TChartRow::TState::Rated) {
+    t += "\n标准效率 ";
+    AppendEscaped(t, row.StandardEfficiencyText, kTitleChars);
+    t += " %";
+  } else if (row.State == TChartRow::TState::OutOfRange) {
+    t += "\n标准效率 超出范围";
+  }
+  if (row.Measured || !row.MeasuredText.empty()) {
+    t += "\n实测效率 ";
+    AppendEscaped(t, row.MeasuredText, kTitleChars);
+    t += " %";
+  }
+  if (row.Margin) {
+    t += *row.Margin < 0 ? "\n低于标准效率 " : "\n高于标准效率 ";
+    AppendEscaped(t, row.MarginText, kTitleChars);
+    t += " 个百分点";
+  }
+  if (!row.Error.empty()) {
+    t += "\n";
+    AppendEscaped(t, row.Error, kTitleChars);
+  }
+  return t;
+}
+
+// A pump: its standard efficiency's mark, and the measured one joined to it.
+void Pump(std::string& svg, const TChartAxes& axes, const TChartRow& row) {
+  const double x = axes.X(row.Flow);
+  const double y = axes.Y(row.StandardEfficiency);
+  const bool below = row.Margin && *row.Margin < 0;
+  svg += below ? "<g class=\"pump below\"><title>" : row.Measured ? "<g class=\"pump meets\"><title>"
+                                                                  : "<g class=\"pump\"><title>";
+  svg += PumpTitle(row);
+  svg += "</title>";
+  if (row.Measured) {
+    const std::string_view colour = below ? kBelowColour : kMeetsColour;
+    const double measured = axes.YInside(*row.Measured);
+    svg += "<line x1=\"";
+    AppendCoord(svg, x);
+    svg += "\" y1=\"";
+    AppendCoord(svg, y);
+    svg += "\" x2=\"";
+    AppendCoord(svg, x);
+    svg += "\" y2=\"";
+    AppendCoord(svg, measured);
+    svg += "\" stroke=\"";
+    svg += colour;
+    svg += "\"/>";
+    Circle(svg, x, y, kStandardFill);
+    Triangle(svg, x, measured, !below, colour);
+  } else {
+    Circle(svg, x, y, kStandardFill);
+  }
+  svg += "</g>\n";
+}
+
+// The places of the marks drawn.
+std::vector<TRect> MarkPlaces(const TChartAxes& axes, const std::vector<const TChartRow*>& drawn) {
+  std::vector<TRect> marks;
+  for (const TChartRow* row : drawn) {
+    const double x = axes.X(row->Flow);
+    const double y = axes.Y(row->StandardEfficiency);
+    marks.push_back({x - 3, y - 3, x + 3, y + 3});
+    if (row->Measured) {
+      const double measured = axes.YInside(*row->Measured);
+      marks.push_back({x - 5, measured - 5.5, x + 5, measured + 5.5});
+    }
+  }
+  return marks;
+}
+
+// The hover text of a row not rated: its duty texts and why.
+std::string ListedTitle(const TChartRow& row) {
+  std::string t = TitleHead(row);
+  t += "\n流量 ";
+  AppendEscaped(t, row.FlowText, kTitleChars);
+  t += "，扬程 ";
+  AppendEscaped(t, row.HeadText, kTitleChars);
+  t += "，转速 ";
+  AppendEscaped(t, row.SpeedText, kTitleChars);
+  t += '\n';
+  if (row.State == TChartRow::TState::OutOfRange) {
+    t += "比转速 ns ";
+    AppendEscaped(t, row.SpecificSpeedText, kTitleChars);
+    t += "，效率超出范围";
+  } else {
+    AppendEscaped(t, row.Error, kTitleChars);
+  }
+  return t;
+}
+
+}  // namespace
+
+void Pumps(std::string& svg, const TChartAxes& axes, const std::vector<const TChartRow*>& drawn) {
+  svg += "<g class=\"pumps\" stroke-width=\"1\">\n";
+  for (const TChartRow* row : drawn) Pump(svg, axes, *row);
+  svg += "</g>\n";
+}
+
+// Each label goes beside its mark where it meets no other label and stays inside the plot; a
+// label that finds no such place is left out. A place clear of the marks too is taken first;
+// where the marks leave none (a crowded plot), the label goes over them on a pale ground.
+void Labels(std::string& svg, const TChartAxes& axes, const std::vector<TChartRow>& labelled,
+            const std::vector<const TChartRow*>& drawn, const TRect& keepClear) {
+  const std::vector<TRect> marks = MarkPlaces(axes, drawn);
+  const TChartBox& plot = TChartAxes::kPlot;
+  const TRect inside{plot.Left, plot.Top, plot.Right(), plot.Bottom()};
+  std::vector<TRect> labels = {keepClear};
+  const auto meets = [](const std::vector<TRect>& rects, const TRect& box) {
+    return std::any_of(rects.begin(), rects.end(), [&](const TRect& r) { return r.Meets(box); });
+  };
+  svg += "<g class=\"labels\" font-size=\"11\" fill=\"#000000\">\n";
+  for (const TChartRow& row : labelled) {
+    std::string byLine;
+    const std::string_view label = LabelOf(row, byLine);
+    const std::string text = chart_svg::Escaped(label, chart_svg::CharsWithin(label, kLabelFont, kLabelWidth));
+    const double width = std::min(kLabelWidth + kLabelFont, chart_svg::TextWidth(label, kLabelFont));
+    const double x = axes.X(row.Flow);
+    const double y = row.Measured ? axes.YInside(*row.Measured) : axes.Y(row.StandardEfficiency);
+    // Right of the mark, left of it, then above and below it on either side, a line and two
+    // lines away.
+    const double places[][2] = {{x + 7, y + 4},          {x - 7 - width, y + 4},  {x + 4, y - 8},
+                                {x + 4, y + 16},         {x - 4 - width, y - 8},  {x - 4 - width, y + 16},
+                                {x + 4, y - 20},         {x + 4, y + 28},         {x - 4 - width, y - 20},
+                                {x - 4 - width, y + 28}};
+    const auto boxAt = [&](const double* place) {
+      return TRect{place[0], place[1] - kLabelFont, place[0] + width, place[1] + 3};
+    };
+    const auto free = [&](const double* place, bool ofMarks) {
+      const TRect box = boxAt(place);
+      return box.Left >= inside.Left && box.Right <= inside.Right && box.Top >= inside.Top &&
+             box.Bottom <= inside.Bottom && !meets(labels, box) && !(ofMarks && meets(marks, box));
+    };
+    const double* chosen = nullptr;
+    bool overMarks = false;
+    for (const auto& place : places) {
+      if (free(place, true)) {
+        chosen = place;
+        break;
+      }
+    }
+    if (!chosen) {
+      overMarks = true;
+      for (const auto& place : places) {
+        if (free(place, false)) {
+          chosen = place;
+          break;
+        }
+      }
+    }
+    if (!chosen) continue;
+    const TRect box = boxAt(chosen);
+    labels.push_back(box);
+    if (overMarks) Rect(svg, {box.Left - 1, box.Top, box.Right + 1, box.Bottom}, "fill=\"#ffffff\" fill-opacity=\"0.8\"");
+    Text(svg, chosen[0], chosen[1], text);
+    // A label above or below its mark points to it.
+    if (chosen - places[0] >= 4) {
+      const double toX = chosen[0] > x ? box.Left : box.Right;
+      const double toY = chosen[1] < y ? box.Bottom : box.Top;
+      Line(svg, x, y, toX, toY, "stroke=\"#808080\" stroke-width=\"0.6\"");
+    }
+  }
+  svg += "</g>\n";
+}
+
+void ListedBox(std::string& svg, const TChartBox& box, const std::vector<TChartRow>& shown, std::uint64_t listed) {
+  svg += "<g class=\"unrated\" font-size=\"11\" fill=\"#000000\">\n";
+  Rect(svg, {box.Left, box.Top, box.Right(), box.Bottom()}, "fill=\"#f7f7f7\" stroke=\"#999999\"");
+  svg += '\n';
+  double y = box.Top + 20;
+  Text(svg, box.Left + 10, y,
+       "未评定或超出范围：" + std::to_string(listed) + (listed == 0 ? " 行（无）" : " 行"),
+       "font-size=\"12\" font-weight=\"bold\"");
+  for (const TChartRow& row : shown) {
+    y += kListLineHeight;
+    std::string byLine;
+    const std::string_view label = LabelOf(row, byLine);
+    svg += "<g class=\"listed\"><title>";
+    svg += ListedTitle(row);
+    svg += "</title>\n";
+    Text(svg, box.Left + 52, y, std::to_string(row.Line), "text-anchor=\"end\"");
+    Text(svg, box.Left + 60, y, chart_svg::Escaped(label, chart_svg::CharsWithin(label, kLabelFont, 112)));
+    Text(svg, box.Right() - 10, y, row.State == TChartRow::TState::OutOfRange ? "超出范围" : "未评定",
+         "text-anchor=\"end\"");
+    svg += "</g>\n";
+  }
+  if (listed > shown.size()) {
+    y += kListLineHeight;
+    Text(svg, box.Left + 10, y, "…… 另有 " + std::to_string(listed - shown.size()) + " 行（见评定表）",
+         "class=\"more\"");
+  }
+  svg += "</g>\n";
+}
+
+}  // namespace chart_rows
