@@ -10,7 +10,7 @@
 # Each NAME=BARE_OPTIONS measures the bare window once more with those options (see
 # bench/bare_window_win32.cpp), each adding back one piece of the program's start.
 # Both executables are measured as they would be packaged, stripped of their symbol tables.
-# PREFIX (default build/windows-bench/wineprefix) is made by tests/windows/wine_prefix.sh when
+# PREFIX (default build/windows-bench/wineprefix) is made by tests/windows-build/wine_prefix.sh when
 # missing, with the fonts and settings the Windows tests run with. One Wine server serves every
 # run, started afresh so that Wine's desktop process, which the first program of a server starts,
 # opens on the measurement's display (the untimed warm-up run starts it); the window timed is
@@ -47,10 +47,10 @@ x86_64-w64-mingw32-strip -o "$work/pumprate/pumprate.exe" "$1"
 x86_64-w64-mingw32-strip -o "$work/bare/bare_window.exe" "$2"
 shift 2
 
-[ -f "$prefix/system.reg" ] || tests/windows/wine_prefix.sh "$prefix" >/dev/null
+[ -f "$prefix/system.reg" ] || tests/windows-build/wine_prefix.sh "$prefix" >/dev/null
 export WINEPREFIX
 WINEPREFIX=$(cd "$prefix" && pwd)
-# As tests/windows/wine_run.sh runs the tests' programs: the prefix's own locale, no diagnostics.
+# As tests/windows-build/wine_run.sh runs the tests' programs: the prefix's own locale, no diagnostics.
 export LC_ALL=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
 unset LANG LANGUAGE
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT

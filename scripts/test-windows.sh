@@ -19,7 +19,7 @@ mkdir -p build/windows
 # On any exit: let the prefix job end, then end the prefix's server and every Wine process in it.
 trap 'wait; WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true' EXIT
 (
-  tests/windows/wine_prefix.sh "$prefix"
+  tests/windows-build/wine_prefix.sh "$prefix"
   echo "== Wine prefix made in $(seconds "$start") s, during the build"
 ) >build/windows/wineprefix.log 2>&1 &
 prefix_job=$!
@@ -53,7 +53,7 @@ wineserver -p </dev/null >/dev/null 2>&1
 source scripts/lib/x-server.sh
 trap 'wait "$prefix_job" 2>/dev/null; WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; x_server_stop' EXIT
 x_server_start 1600x1200x24 || { echo "no X server: $(cat "$x_server_log")" >&2; exit 1; }
-tests/windows/wine_run.sh cmd /c exit </dev/null >/dev/null
+tests/windows-build/wine_run.sh cmd /c exit </dev/null >/dev/null
 
 start=$EPOCHREALTIME
 ctest --preset windows -j 2 "$@"

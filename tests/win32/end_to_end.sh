@@ -9,7 +9,7 @@
 #   end_to_end.sh WINE_RUN WINDOW_PROBE.exe PUMPRATE.exe [SCREENSHOT.png]
 set -euo pipefail
 wine_run=$1 probe=$2 program=$3 screenshot=${4:-}
-source "$(dirname "$0")/../x_session.sh"
+source "$(dirname "$0")/../window/x_session.sh"
 
 key() { xdotool key --delay 60 "$@"; }
 type_text() { xdotool type --delay 60 "$1"; }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tests/window/win32/annotation_recorder.h"
+#include "tests/win32/annotation_recorder.h"
 
 #include <objbase.h>
 

@@ -21,8 +21,8 @@
 
 #include "platform/toolkit/dialogs.h"
 #include "platform/toolkit/win32/win32_text.h"
-#include "tests/window/win32/annotation_recorder.h"
-#include "tests/window/win32/win32_window_fixture.h"
+#include "tests/win32/annotation_recorder.h"
+#include "tests/win32/win32_window_fixture.h"
 
 namespace {
 

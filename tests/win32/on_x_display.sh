@@ -4,7 +4,7 @@
 # tests under Wine; with --bare, on one without a window manager.
 #   on_x_display.sh [--bare] COMMAND [ARGS...]
 set -euo pipefail
-source "$(dirname "$0")/../x_session.sh"
+source "$(dirname "$0")/../window/x_session.sh"
 window_manager=jwm
 if [ "${1:-}" = --bare ]; then
   window_manager=bare

@@ -2,11 +2,11 @@
 # SPDX-License-Identifier: MIT
 # Runs a Windows program under Wine: CTest's emulator for the cross-built tests.
 #   wine_run.sh PROGRAM.exe [ARGS...]
-# The Wine prefix is the one made by tests/windows/wine_prefix.sh for the whole test run and named
+# The Wine prefix is the one made by tests/windows-build/wine_prefix.sh for the whole test run and named
 # by WINEPREFIX; without it the run stops rather than make a prefix of its own for every test.
 set -euo pipefail
 if [ -z "${WINEPREFIX:-}" ] || [ ! -f "${WINEPREFIX}/system.reg" ]; then
-  echo "wine_run.sh: WINEPREFIX names no Wine prefix; make one with tests/windows/wine_prefix.sh DIR" >&2
+  echo "wine_run.sh: WINEPREFIX names no Wine prefix; make one with tests/windows-build/wine_prefix.sh DIR" >&2
   echo "and export WINEPREFIX=DIR (scripts/test-windows.sh does both)" >&2
   exit 2
 fi

@@ -14,7 +14,7 @@ set -euo pipefail
 wine_run=$1 probe=$2 program=$3 window_tests=$4 screenshot=${5:-}
 # 192 dpi makes the window about 760 x 1000 pixels with its frame.
 x_screen=1600x1200x24
-source "$(dirname "$0")/../x_session.sh"
+source "$(dirname "$0")/../window/x_session.sh"
 
 desktop='HKCU\Control Panel\Desktop'
 set_dpi() { "$wine_run" reg add "$desktop" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }

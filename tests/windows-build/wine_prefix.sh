@@ -4,7 +4,7 @@
 #   wine_prefix.sh DIR
 # DIR must not exist, be empty or be a Wine prefix made before (it is removed first). The prefix gets:
 # - the user locale en-US with "." as the decimal separator; Wine derives the user locale from the
-#   Unix locale of each program it starts, so tests/windows/wine_run.sh pins that to C.UTF-8;
+#   Unix locale of each program it starts, so tests/windows-build/wine_run.sh pins that to C.UTF-8;
 # - Wine's own fonts (fonts-wine) in C:\windows\Fonts, where Wine 8 looks for them, less the
 #   bitmap "MS Sans Serif": Wine links no other font to a bitmap face, so it would draw Chinese
 #   text as empty boxes; that name is substituted by Tahoma instead, as "MS Shell Dlg" is;
