@@ -4,7 +4,8 @@
 // same on all platforms and calls through these interfaces for the rest; each backend (qt/,
 // win32/) implements them once. A backend includes only this header and types.h of the face, and
 // reports what happens on its side (a click, a close request, the session ending) through the
-// callbacks it was given, so it never calls back into the face's classes.
+// callbacks it was given and an error past every handler to ReportError, so it never calls into
+// the face's classes.
 #pragma once
 
 #include <exception>
