@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/toolkit/dialogs.h"
+#include "platform/toolkit/qt/qt_dialogs.h"
 #include "tests/window/window_test_support.h"
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include "platform/runtime/float_text.h"
 #include "platform/toolkit/application.h"
-#include "platform/toolkit/qt/qt_widgets.h"
+#include "platform/toolkit/qt/qt_forms.h"
 
 namespace window_test {
 

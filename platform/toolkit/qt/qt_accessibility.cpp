@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-#include "platform/toolkit/qt/qt_widgets.h"
+#include "platform/toolkit/qt/qt_accessibility.h"
 
 namespace toolkit::qt {
 

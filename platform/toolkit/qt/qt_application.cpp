@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "platform/toolkit/qt/qt_widgets.h"
+#include "platform/toolkit/qt/qt_forms.h"
 
 namespace toolkit::qt {
 

@@ -13,7 +13,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "platform/toolkit/qt/qt_widgets.h"
+#include "platform/toolkit/qt/qt_accessibility.h"
+#include "platform/toolkit/qt/qt_dialogs.h"
+#include "platform/toolkit/qt/qt_forms.h"
 
 namespace toolkit::qt {
 

@@ -18,7 +18,8 @@
 #include <climits>
 #include <cmath>
 
-#include "platform/toolkit/qt/qt_widgets.h"
+#include "platform/toolkit/qt/qt_accessibility.h"
+#include "platform/toolkit/qt/qt_forms.h"
 
 namespace toolkit::qt {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The Qt backend's own classes: the widgets behind forms and controls, and the message dialog.
+// Forms and controls on Qt Widgets: a main window with a scroll area around the client area, and
+// QLabel, QLineEdit and QPushButton as the controls, one class for each over what they do alike.
 // For the backend's sources and for tests that drive the widgets; ui/ and app/ never include it.
 #pragma once
 
-#include <QAccessible>
-#include <QDialog>
+#include <QFont>
 #include <QMainWindow>
 #include <QMargins>
 #include <QPointer>
@@ -12,6 +12,9 @@
 
 #include <functional>
 #include <memory>
+#include <span>
+#include <string>
+#include <string_view>
 
 #include "platform/toolkit/native.h"
 
@@ -143,17 +146,5 @@ QString Utf8(std::string_view Text);
 // Calls Placed with the frame's margins once the window manager's frame around the window is known;
 // until then (and for good where no frame comes) with zero margins when it is first exposed.
 void WhenFramed(QWidget* Window, std::function<void(QMargins Frame)> Placed);
-
-// Gives a widget the role screen readers know it by in place of its class's own.
-void SetAccessibleRole(QWidget* Widget, QAccessible::Role Role);
-// Tells a screen reader Message once as news about Window, without moving the focus.
-void Announce(QWidget* Window, const QString& Message);
-// While the edit's text is wider than the box, a tooltip shows the whole text on hover.
-void ShowWholeTextHint(QLineEdit* Edit, bool Show);
-
-// The modal message dialog of a request: its icon and text above, its buttons below in the order
-// given, centred, the default one focused; Esc and the close box give the request's escape answer.
-// exec() returns a TModalResult.
-std::unique_ptr<QDialog> BuildMessageDialog(const TDialogRequest& Request, QWidget* Parent);
 
 }  // namespace toolkit::qt
