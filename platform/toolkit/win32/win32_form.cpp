@@ -41,11 +41,13 @@ TWin32Form::TWin32Form(native::TFormEvents Events) : events_(std::move(Events)) 
             ApplicationIcon(true));
   if (const HICON small = ApplicationIcon(false))
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+  HoldAnnotationsUntilShown(Handle());
   Forms().push_back(this);
 }
 
 TWin32Form::~TWin32Form() {
   std::erase(Forms(), this);
+  DropHeldAnnotations(Handle());
   if (notice_ != nullptr && IsWindow(notice_)) ClearAnnotations(notice_);
 }
 
@@ -132,6 +134,7 @@ void TWin32Form::Show() {
   ShowApplicationWindow();
   ShowWindow(Handle(), command);
   UpdateWindow(Handle());
+  ApplyHeldAnnotations(Handle());
   if (minimize) MinimizeApplication();
 }
 
