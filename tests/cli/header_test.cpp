@@ -101,7 +101,9 @@ TEST_P(ColumnsRefused, WithTheCellsAndTheWayOut) {
   } catch (const cli::TFatalError& e) {
     const std::string message = e.what();
     EXPECT_NE(message.find(row.Says), std::string::npos) << message;
-    if (!row.FirstRow.empty()) EXPECT_NE(message.find("1: " + row.FirstRow[0]), std::string::npos) << message;
+    if (!row.FirstRow.empty()) {
+      EXPECT_NE(message.find("1: " + row.FirstRow[0]), std::string::npos) << message;
+    }
     EXPECT_NE(message.find("--columns 2,3,4"), std::string::npos) << message;
   }
 }

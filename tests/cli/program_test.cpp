@@ -155,9 +155,15 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   kBom + "Typ\tQ\tH\tn\t比转速\t国家标准效率(%)\t错误信息\r\nA\t12,5\t20\t2900\t65,9511118717776\t"
                          "59,8796353949022\t\r\n"},
+        // Linux takes an input that is not UTF-8 for GB18030; Windows for its ANSI code page, so
+        // there it is named.
         TFileCase{"gb18030_plain_csv",
                   kGbHeader + "IS50,50,20,2900\r\n",
+#ifdef _WIN32
+                  {"--encoding", "gb18030"},
+#else
                   {},
+#endif
                   0,
                   kBom + "型号,流量,扬程,转速,比转速,国家标准效率(%),错误信息\r\nIS50,50,20,2900,131.902223743555,"
                          "74.8959607052133,\r\n"},

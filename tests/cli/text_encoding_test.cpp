@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                                kUtf8 + "\t"},
                     TDecodeRow{"utf16le_surrogate_pair", {TEncodingKind::Utf16LE, "", 0}, std::string("\x3D\xD8\x00\xDE", 4),
                                "\xF0\x9F\x98\x80"},
-                    TDecodeRow{"gb18030_default", {TEncodingKind::Legacy, "", 0}, "a," + kGb18030 + "\r\n",
+                    TDecodeRow{"gb18030", {TEncodingKind::Legacy, "GB18030", 0}, "a," + kGb18030 + "\r\n",
                                "a," + kUtf8 + "\r\n"},
                     TDecodeRow{"gb18030_four_bytes", {TEncodingKind::Legacy, "GB18030", 0}, "\x81\x30\x81\x30",
                                "\xC2\x80"}),
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TInvalidRow{"utf8_cut_at_end", {TEncodingKind::Utf8, "", 0}, "ab\xE6\xB5", "at byte 2"},
                     TInvalidRow{"utf16_odd_length", {TEncodingKind::Utf16LE, "", 0}, std::string("a\0b", 3), "UTF-16LE"},
                     TInvalidRow{"utf16_lone_low_surrogate", {TEncodingKind::Utf16BE, "", 0}, "\xDC\x00", "at byte 0"},
-                    TInvalidRow{"gb18030_bad_trail", {TEncodingKind::Legacy, "", 0}, "ab\x81\x7F", "invalid bytes"}),
+                    TInvalidRow{"gb18030_bad_trail", {TEncodingKind::Legacy, "GB18030", 0}, "ab\x81\x7F", "invalid bytes"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // A named encoding skips its own mark.
