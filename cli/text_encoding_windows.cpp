@@ -19,7 +19,9 @@ unsigned CodePageNamed(const std::string& name) {
   for (const char c : name) {
     if (c != '-' && c != '_') canonical += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
-  if (canonical == "gb18030") return 54936;
+  // GB18030 is code page 54936; where the system lacks it (Wine), its two-byte part, code page
+  // 936, which is what Excel writes as plain "CSV" on a Chinese Windows.
+  if (canonical == "gb18030") return IsValidCodePage(54936) ? 54936 : 936;
   if (canonical == "gbk" || canonical == "gb2312") return 936;
   if (canonical == "big5") return 950;
   if (canonical == "shiftjis" || canonical == "sjis") return 932;

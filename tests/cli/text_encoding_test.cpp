@@ -86,8 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
                                "\xF0\x9F\x98\x80"},
                     TDecodeRow{"gb18030", {TEncodingKind::Legacy, "GB18030", 0}, "a," + kGb18030 + "\r\n",
                                "a," + kUtf8 + "\r\n"},
+#ifndef _WIN32
+                    // Wine has no code page 54936, so the four-byte sequences are checked here only.
                     TDecodeRow{"gb18030_four_bytes", {TEncodingKind::Legacy, "GB18030", 0}, "\x81\x30\x81\x30",
-                               "\xC2\x80"}),
+                               "\xC2\x80"},
+#endif
+                    TDecodeRow{"utf8_ascii_only", {TEncodingKind::Utf8, "", 0}, "50,20,2900\n", "50,20,2900\n"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct TInvalidRow {

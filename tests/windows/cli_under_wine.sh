@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# pumprate-cli.exe as Windows starts it: a Chinese file name and Chinese arguments reach it
+# through the wide command line, a GB18030 (code page 936) file is read, and output to a pipe or
+# a file is UTF-8 bytes.
+#   cli_under_wine.sh EMULATOR... PUMPRATE_CLI_EXE
+set -euo pipefail
+program="${*: -1}"
+run=("${@:1:$#-1}" "$program")
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# 型号,流量,扬程,转速 in GB18030, one pump.
+printf '\xd0\xcd\xba\xc5,\xc1\xf7\xc1\xbf,\xd1\xef\xb3\xcc,\xd7\xaa\xcb\xd9\r\nIS50,50,20,2900\r\n' >"$dir/泵型录.csv"
+expected=$'\xef\xbb\xbf型号,流量,扬程,转速,比转速,国家标准效率(%),错误信息\r\nIS50,50,20,2900,131.902223743555,74.8959607052133,\r'
+windows_dir="Z:${dir//\//\\}"
+
+out=$("${run[@]}" --encoding gb18030 "$windows_dir\\泵型录.csv" 2>"$dir/err")
+[ "$out" = "$expected" ] || fail "to a pipe: $(printf '%q' "$out")"
+grep -q '^pumprate-cli: 1 row, 1 rated, 0 errors' "$dir/err" || fail "summary: $(cat "$dir/err")"
+
+"${run[@]}" --encoding gb18030 -o "$windows_dir\\结果.csv" "$windows_dir\\泵型录.csv" 2>/dev/null
+[ "$(cat "$dir/结果.csv")" = "$expected" ] || fail "to a Chinese file name: $(od -c "$dir/结果.csv" | head)"
+[ "$(ls -A "$dir" | wc -l)" -eq 3 ] || fail "files left beside the output: $(ls -A "$dir")"
+
+# The one-duty form, and an error message naming a Chinese text.
+[ "$("${run[@]}" --decimal . 50 20 2900)" = $'131.902223743555\t74.8959607052133' ] || fail "one duty"
+status=0
+err=$("${run[@]}" --decimal . 五十 20 2900 2>&1 >/dev/null) || status=$?
+[ "$status" -eq 1 ] || fail "a bad text exits $status"
+[ "$err" = "'五十' is not a valid floating point value" ] || fail "message: $(printf '%q' "$err")"
+
+echo "pumprate-cli under Wine: ok"
