@@ -23,4 +23,10 @@ bool StandardErrorIsTerminal();
 // Standard output's file identity, when it is a file.
 std::optional<TFileIdentity> StandardOutputIdentity();
 
+// Whether the program has a console window to itself: on Windows, started from Explorer (a file
+// dropped onto it, or sent to it) rather than from a command prompt. Never on Linux.
+bool ConsoleIsOwn();
+// Asks for a key and waits for it, so that the console stays open until its text has been read.
+void WaitForKey();
+
 }  // namespace cli

@@ -53,4 +53,8 @@ std::optional<TFileIdentity> StandardOutputIdentity() {
   return TFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
+bool ConsoleIsOwn() { return false; }
+
+void WaitForKey() {}
+
 }  // namespace cli

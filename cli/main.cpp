@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // pumprate-cli: rates one duty given on the command line, or a whole catalogue read from a CSV
 // or TSV file, with the window's Calculate command.
+#include <algorithm>
+
 #include "cli/console.h"
 #include "cli/files.h"
 #include "cli/program.h"
@@ -10,5 +12,14 @@ int main(int argc, char** argv) {
   const std::unique_ptr<cli::TByteSource> input = cli::OpenInputFile("-");
   cli::TProgramStreams streams{*input, cli::StandardOutput(), cli::StandardError(), cli::StandardErrorIsTerminal(),
                                cli::StandardOutputIdentity()};
-  return cli::RunProgram(arguments, streams);
+  // Started from Explorer with files (dropped onto it, or sent to it): each is rated beside
+  // itself, and the console waits for a key before it closes with the summaries.
+  const bool own_console = cli::ConsoleIsOwn();
+  streams.DroppedFiles = own_console && !arguments.empty() &&
+                         std::all_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+                           return !argument.starts_with('-') && cli::FileExists(argument);
+                         });
+  const int status = cli::RunProgram(arguments, streams);
+  if (own_console) cli::WaitForKey();
+  return status;
 }

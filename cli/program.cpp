@@ -9,6 +9,7 @@
 
 #include "cli/catalogue.h"
 #include "cli/csv_reader.h"
+#include "cli/dropped_file.h"
 #include "cli/fatal_error.h"
 #include "cli/files.h"
 #include "cli/header.h"
@@ -120,8 +121,8 @@ rtl::TDecimalSeparator SeparatorOfRows(const std::deque<TCsvRecord>& rows, const
   return rtl::TDecimalSeparator(U'.');
 }
 
-int RateCatalogue(const TOptions& options, TProgramStreams& streams) {
-  const std::string& name = options.Operands[0];
+int RateCatalogue(const TOptions& options, const std::string& name, TProgramStreams& streams) {
+  RefuseWorkbook(name);
   std::unique_ptr<TByteSource> owned_input;
   TByteSource* input = &streams.Input;
   if (name != "-") {
@@ -148,7 +149,7 @@ int RateCatalogue(const TOptions& options, TProgramStreams& streams) {
   const TEncoding encoding =
       options.Encoding.empty() ? DetectEncoding(head, head_is_whole) : NamedEncoding(options.Encoding, head);
   const std::unique_ptr<TDecoder> decoder = MakeDecoder(encoding);
-  const bool bom_out = encoding.BomLength > 0 || encoding.Kind != TEncodingKind::Utf8;
+  const bool bom_out = encoding.BomLength > 0 || encoding.Kind != TEncodingKind::Utf8 || streams.DroppedFiles;
   TDecodedInput text(*input, std::move(head), head_is_whole, *decoder, encoding.BomLength);
   TCsvReader reader(text);
   reader.SetDelimiter(options.Delimiter.value_or(DetectDelimiter(reader.FirstLine())));
@@ -170,7 +171,11 @@ int RateCatalogue(const TOptions& options, TProgramStreams& streams) {
       options.Decimal.value_or(SeparatorOfRows(ahead, columns, reader.Delimiter()));
 
   std::unique_ptr<TOutputFile> file;
-  if (!options.Output.empty()) file = TOutputFile::Open(options.Output, input_identity);
+  if (streams.DroppedFiles) {
+    file = TOutputFile::Open(RatedFileName(name, reader.Delimiter(), FileExists), input_identity);
+  } else if (!options.Output.empty()) {
+    file = TOutputFile::Open(options.Output, input_identity);
+  }
   TByteSink& sink = file ? *file : streams.Output;
 
   TCatalogue catalogue(columns, separator, reader.Delimiter(), options.Format);
@@ -201,7 +206,8 @@ int RateCatalogue(const TOptions& options, TProgramStreams& streams) {
     throw;
   }
   progress.Wipe();
-  streams.Error.Write("pumprate-cli: " + SummaryLine(catalogue.Summary(), catalogue.HasMeasured()) + "\n");
+  const std::string about = streams.DroppedFiles ? name + ": " : std::string();
+  streams.Error.Write("pumprate-cli: " + about + SummaryLine(catalogue.Summary(), catalogue.HasMeasured()) + "\n");
   return catalogue.Summary().Errors > 0 ? 1 : 0;
 }
 
@@ -222,10 +228,23 @@ int RunProgram(const std::vector<std::string>& arguments, TProgramStreams& strea
     if (options.Operands.size() == 3 && std::none_of(options.Operands.begin(), options.Operands.end(), is_file)) {
       return RateOneDuty(options, streams);
     }
+    if (streams.DroppedFiles) {
+      // Every file is rated, whatever became of the ones before; the worst status counts.
+      int status = 0;
+      for (const std::string& name : options.Operands) {
+        try {
+          status = std::max(status, RateCatalogue(options, name, streams));
+        } catch (const TFatalError& e) {
+          streams.Error.Write("pumprate-cli: " + std::string(e.what()) + "\n");
+          status = 2;
+        }
+      }
+      return status;
+    }
     if (options.Operands.size() != 1) {
       throw TFatalError("give one file (or - for standard input), or three numbers: flow, head and speed; see --help");
     }
-    return RateCatalogue(options, streams);
+    return RateCatalogue(options, options.Operands[0], streams);
   } catch (const TFatalError& e) {
     streams.Error.Write("pumprate-cli: " + std::string(e.what()) + "\n");
     return 2;

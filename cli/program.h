@@ -17,6 +17,9 @@ struct TProgramStreams {
   TByteSink& Error;                             // standard error
   bool ErrorIsTerminal = false;                 // show the progress line
   std::optional<TFileIdentity> OutputIdentity;  // standard output's file, never the input
+  // Each operand is a file dropped onto the program (Windows, a console of its own): each is
+  // rated into a new file beside it (RatedFileName), with a byte-order mark.
+  bool DroppedFiles = false;
 };
 
 // Exit status: 0 every row rated (or the one duty rated, or --help/--version), 1 some row (or

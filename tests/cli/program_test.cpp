@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cli/csv_reader.h"
+#include "cli/dropped_file.h"
 #include "platform/runtime/errors.h"
 #include "ui/calculate_command.h"
 
@@ -29,10 +30,10 @@ struct TRun {
   std::string Error;
 };
 
-TRun RunCli(const std::vector<std::string>& arguments, std::string input = {}) {
+TRun RunCli(const std::vector<std::string>& arguments, std::string input = {}, bool dropped = false) {
   cli::TStringSource stdin_source(std::move(input));
   cli::TStringSink out, err;
-  cli::TProgramStreams streams{stdin_source, out, err, false, std::nullopt};
+  cli::TProgramStreams streams{stdin_source, out, err, false, std::nullopt, dropped};
   const int status = cli::RunProgram(arguments, streams);
   return {status, out.Text, err.Text};
 }
@@ -330,6 +331,41 @@ TEST(OutputFile, CreatesANewFileWithChineseName) {
   const TRun run = RunCli({"-o", folder.Path("结果.csv"), input});
   EXPECT_EQ(run.Status, 0) << run.Error;
   EXPECT_EQ(folder.Read("结果.csv"), "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900,131.902223743555,74.8959607052133,\n");
+}
+
+// ---- Files dropped onto the program (Windows) ----
+
+TEST(DroppedFiles, AreRatedBesideThemselvesNeverOverAFile) {
+  Folder folder;
+  const std::string csv = folder.Write("泵.csv", "Q,H,n\n50,20,2900\n");
+  const std::string tsv = folder.Write("pumps.txt", "Q\tH\tn\n50\t20\t2900\n");
+  folder.Write("泵.rated.csv", "kept");
+  const std::string workbook = folder.Write("book.xlsx", "PK\x03\x04");
+  const TRun run = RunCli({csv, tsv, workbook}, {}, true);
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Output, "");
+  EXPECT_EQ(folder.Read("泵.rated.csv"), "kept");
+  EXPECT_EQ(folder.Read("泵.rated (2).csv"),
+            kBom + "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900,131.902223743555,74.8959607052133,\n");
+  EXPECT_EQ(folder.Read("pumps.rated.txt"),
+            kBom + "Q\tH\tn\t比转速\t国家标准效率(%)\t错误信息\n50\t20\t2900\t131.902223743555\t74.8959607052133\t\n");
+  EXPECT_NE(run.Error.find("book.xlsx is an Excel workbook: save it as CSV UTF-8 first"), std::string::npos)
+      << run.Error;
+  EXPECT_NE(run.Error.find("泵.csv: 1 row, 1 rated"), std::string::npos) << run.Error;
+}
+
+TEST(DroppedFiles, RatedNamesCountUpFromTwo) {
+  const auto taken = [](const std::string& name) { return name == "a.rated.csv" || name == "a.rated (2).csv"; };
+  EXPECT_EQ(cli::RatedFileName("a.csv", ',', taken), "a.rated (3).csv");
+  EXPECT_EQ(cli::RatedFileName("dir.v2/list", ';', taken), "dir.v2/list.rated.csv");
+  EXPECT_EQ(cli::RatedFileName("C:\\x\\a.TXT", '\t', taken), "C:\\x\\a.rated.txt");
+}
+
+TEST(Workbook, IsRefusedInEveryForm) {
+  Folder folder;
+  const TRun run = RunCli({folder.Write("Book1.XLSX", "PK")});
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_NE(run.Error.find("save it as CSV UTF-8 first"), std::string::npos) << run.Error;
 }
 
 // ---- Every row agrees with the Calculate command ----

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # pumprate-cli.exe as Windows starts it: a Chinese file name and Chinese arguments reach it
 # through the wide command line, a GB18030 (code page 936) file is read, and output to a pipe or
-# a file is UTF-8 bytes.
+# a file is UTF-8 bytes; started with a console of its own, as Explorer starts it for a file
+# dropped onto it, it rates the file into NAME.rated.csv beside it, then NAME.rated (2).csv.
 #   cli_under_wine.sh EMULATOR... PUMPRATE_CLI_EXE
 set -euo pipefail
 program="${*: -1}"
@@ -30,5 +31,15 @@ status=0
 err=$("${run[@]}" --decimal . 五十 20 2900 2>&1 >/dev/null) || status=$?
 [ "$status" -eq 1 ] || fail "a bad text exits $status"
 [ "$err" = "'五十' is not a valid floating point value" ] || fail "message: $(printf '%q' "$err")"
+
+# A console of its own: "start /wait" opens one, as Explorer does for a dropped file.
+emulator=("${@:1:$#-1}")
+printf 'Q,H,n\r\n50,20,2900\r\n' >"$dir/拖放.csv"
+for name in "拖放.rated.csv" "拖放.rated (2).csv"; do
+  timeout 60 "${emulator[@]}" start /wait /unix "$(realpath "$program")" "$dir/拖放.csv" >/dev/null 2>&1 || true
+  [ -f "$dir/$name" ] || fail "dropped file: no $name in $(ls -A "$dir")"
+  [ "$(cat "$dir/$name")" = $'\xef\xbb\xbfQ,H,n,比转速,国家标准效率(%),错误信息\r\n50,20,2900,131.902223743555,74.8959607052133,\r' ] ||
+    fail "dropped file: $name holds $(od -c "$dir/$name" | head)"
+done
 
 echo "pumprate-cli under Wine: ok"
