@@ -1,9 +1,11 @@
 ; SPDX-License-Identifier: MIT
-; The Windows installer: pumprate.exe into Program Files, a Start-menu entry for all users, and an
+; The Windows installer: pumprate.exe and pumprate-cli.exe into Program Files, a Start-menu entry
+; for all users, an entry for pumprate-cli in the installing user's "Send to" menu (发送到), and an
 ; uninstaller registered with Windows' "Apps" list. Built by makensis from the build (see
 ; CMakeLists.txt here), which passes the paths and the version:
-;   makensis -DVERSION=1.0.0 -DEXE=path\pumprate.exe -DLICENSE=path\LICENSE -DICON=path\pumprate.ico
-;            -DOUTFILE=path\pumprate-1.0.0-setup.exe pumprate.nsi
+;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0.0 -DEXE=path\pumprate.exe -DCLI_EXE=path\pumprate-cli.exe
+;            -DLICENSE=path\LICENSE -DICON=path\pumprate.ico -DOUTFILE=path\pumprate-1.0.0-setup.exe
+;            pumprate.nsi
 ; A 64-bit installer, like the program it installs.
 Target amd64-unicode
 ManifestDPIAware true
@@ -12,6 +14,8 @@ SetCompressor /SOLID lzma
 !include "MUI2.nsh"
 
 !define PRODUCT "Pumprate"
+; The "Send to" entry: a catalogue sent to it is rated into NAME.rated.csv beside it.
+!define SENDTO_ENTRY "泵效率评定 Pumprate"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\pumprate"
 
 Name "${PRODUCT} ${VERSION}"
@@ -51,10 +55,15 @@ FunctionEnd
 Section "${PRODUCT}"
   SetOutPath "$INSTDIR"
   File "${EXE}"
+  File "${CLI_EXE}"
   File /oname=LICENSE.txt "${LICENSE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\pumprate.exe"
+  ; The Send-to folder is the user's own; the installing user gets the entry.
+  SetShellVarContext current
+  CreateShortcut "$SENDTO\${SENDTO_ENTRY}.lnk" "$INSTDIR\pumprate-cli.exe"
+  SetShellVarContext all
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -69,7 +78,11 @@ SectionEnd
 
 Section "Uninstall"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+  SetShellVarContext current
+  Delete "$SENDTO\${SENDTO_ENTRY}.lnk"
+  SetShellVarContext all
   Delete "$INSTDIR\pumprate.exe"
+  Delete "$INSTDIR\pumprate-cli.exe"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"

@@ -333,6 +333,41 @@ TEST(OutputFile, CreatesANewFileWithChineseName) {
   EXPECT_EQ(folder.Read("结果.csv"), "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900,131.902223743555,74.8959607052133,\n");
 }
 
+#ifndef _WIN32
+// A symbolic link is followed: the file it names is replaced, keeping its permissions, and the
+// link stays a link.
+TEST(OutputFile, ReplacesTheFileALinkNamesKeepingItsPermissions) {
+  Folder folder;
+  const std::string input = folder.Write("in.csv", "Q,H,n\n50,20,2900\n");
+  const std::string real = folder.Write("real.csv", "old");
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("real.csv", folder.Path("link.csv"));
+  const TRun run = RunCli({"-o", folder.Path("link.csv"), input});
+  EXPECT_EQ(run.Status, 0) << run.Error;
+  EXPECT_TRUE(fs::is_symlink(folder.Path("link.csv")));
+  EXPECT_EQ(folder.Read("real.csv"), "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900,131.902223743555,74.8959607052133,\n");
+  EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(folder.Files(), 3u);
+}
+
+// A device is written straight, never replaced.
+TEST(OutputFile, DeviceIsWrittenStraight) {
+  Folder folder;
+  const TRun run = RunCli({"-o", "/dev/null", folder.Write("in.csv", "Q,H,n\n50,20,2900\n")});
+  EXPECT_EQ(run.Status, 0) << run.Error;
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// A device that cannot take the table is a file that cannot be written: exit 2.
+TEST(OutputFile, FailingDeviceIsExit2) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  Folder folder;
+  const TRun run = RunCli({"-o", "/dev/full", folder.Write("in.csv", "Q,H,n\n50,20,2900\n")});
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_NE(run.Error.find("cannot write /dev/full"), std::string::npos) << run.Error;
+}
+#endif
+
 // ---- Files dropped onto the program (Windows) ----
 
 TEST(DroppedFiles, AreRatedBesideThemselvesNeverOverAFile) {
