@@ -94,7 +94,10 @@ std::string SummaryLine(const TSummary& s, bool has_measured) {
 
 TCatalogue::TCatalogue(const TColumns& columns, rtl::TDecimalSeparator separator, char delimiter,
                        TOutputFormat format)
-    : columns_(columns), separator_(separator), delimiter_(delimiter), format_(format) {}
+    : columns_(columns), separator_(separator), delimiter_(delimiter), format_(format),
+      // A number's text holds digits, "-", "E" and the separator, and the out-of-range text no
+      // ASCII byte: only a separator that is the delimiter makes a result need quotes.
+      results_plain_(separator.Char() != static_cast<unsigned char>(delimiter)) {}
 
 void TCatalogue::Rate(const TCsvRecord& record, TRowResult& result) {
   ++summary_.Rows;
@@ -150,8 +153,10 @@ void TCatalogue::Pad(const TCsvRecord& record, std::string& out) const {
 
 void TCatalogue::AppendCell(std::string_view cell, std::string& out) const {
   out += delimiter_;
-  if (cell.find_first_of(std::string_view("\"\r\n\0", 4)) == std::string_view::npos &&
-      cell.find(delimiter_) == std::string_view::npos) {
+  // One pass over the cell: a result text is short and seldom needs quotes.
+  bool plain = true;
+  for (const char c : cell) plain &= c != '"' && c != '\r' && c != '\n' && c != delimiter_;
+  if (plain) {
     out += cell;
     return;
   }
@@ -161,6 +166,15 @@ void TCatalogue::AppendCell(std::string_view cell, std::string& out) const {
     out += c;
   }
   out += '"';
+}
+
+void TCatalogue::AppendResult(std::string_view text, std::string& out) const {
+  if (!results_plain_) {
+    AppendCell(text, out);
+    return;
+  }
+  out += delimiter_;
+  out += text;
 }
 
 void TCatalogue::WriteHeader(const TCsvRecord& record, std::string& out) const {
@@ -182,10 +196,10 @@ void TCatalogue::Write(const TCsvRecord& record, const TRowResult& result, std::
   out += record.Text;
   Pad(record, out);
   const bool rated = result.Kind == TRowResult::TKind::Rated;
-  AppendCell(rated ? result.Calculation.SpecificSpeed.View() : std::string_view(), out);
-  AppendCell(rated ? result.Calculation.Efficiency.View() : std::string_view(), out);
+  AppendResult(rated ? result.Calculation.SpecificSpeed.View() : std::string_view(), out);
+  AppendResult(rated ? result.Calculation.Efficiency.View() : std::string_view(), out);
   AppendCell(result.Error, out);
-  if (HasMeasured()) AppendCell(result.Margin ? result.MarginText.View() : std::string_view(), out);
+  if (HasMeasured()) AppendResult(result.Margin ? result.MarginText.View() : std::string_view(), out);
   out += LineEndText(record.End);
 }
 

@@ -63,12 +63,15 @@ class TCatalogue {
  private:
   void Pad(const TCsvRecord& record, std::string& out) const;
   void AppendCell(std::string_view cell, std::string& out) const;
+  // A result text: quoted only when the decimal separator is the delimiter.
+  void AppendResult(std::string_view text, std::string& out) const;
   void WriteJson(const TRowResult& result, std::string& out) const;
 
   TColumns columns_;
   rtl::TDecimalSeparator separator_;
   char delimiter_;
   TOutputFormat format_;
+  bool results_plain_;
   TSummary summary_;
 };
 

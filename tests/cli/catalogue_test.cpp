@@ -85,6 +85,17 @@ INSTANTIATE_TEST_SUITE_P(
         TRowCase{"blank_row", ",,,,", ".", ",,,,,,,,"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// Told to read commas as decimals in a comma-separated file, the results are quoted.
+TEST(Catalogue, ResultsAreQuotedWhenTheSeparatorIsTheDelimiter) {
+  cli::TCatalogue catalogue(Columns(std::nullopt, 4), rtl::TDecimalSeparator(U','), ',', cli::TOutputFormat::Csv);
+  const cli::TCsvRecord record = Record("P1,\"12,5\",20,2900", {"P1", "12,5", "20", "2900"});
+  cli::TRowResult result;
+  catalogue.Rate(record, result);
+  std::string out;
+  catalogue.Write(record, result, out);
+  EXPECT_EQ(out, "P1,\"12,5\",20,2900,\"65,9511118717776\",\"59,8796353949022\",\n");
+}
+
 TEST(Catalogue, HeaderGetsTheChineseCaptions) {
   cli::TCatalogue catalogue(Columns(4, 6), rtl::TDecimalSeparator(U'.'), '\t', cli::TOutputFormat::Csv);
   std::string out;
