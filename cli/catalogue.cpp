@@ -102,6 +102,7 @@ TCatalogue::TCatalogue(const TColumns& columns, rtl::TDecimalSeparator separator
 void TCatalogue::Rate(const TCsvRecord& record, TRowResult& result) {
   ++summary_.Rows;
   result.Line = record.Line;
+  result.LabelText = columns_.Label ? CellAt(record, *columns_.Label) : std::string_view();
   result.FlowText = CellAt(record, columns_.Flow);
   result.HeadText = CellAt(record, columns_.Head);
   result.SpeedText = CellAt(record, columns_.Speed);

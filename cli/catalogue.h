@@ -23,6 +23,7 @@ struct TRowResult {
   enum class TKind { Blank, Rated, Error };
   TKind Kind = TKind::Blank;
   unsigned long long Line = 0;
+  std::string_view LabelText;                       // the model, when the table has a label column
   std::string_view FlowText, HeadText, SpeedText;  // the duty cells, views into the record
   TCalculation Calculation;                         // when the duty was rated
   std::optional<double> Measured;                   // the measured efficiency, %

@@ -188,6 +188,12 @@ TColumns ChooseColumns(const std::vector<std::string>& first_row, const TColumnO
     }
   }
   columns.Width = first_row.size();
+  for (std::size_t i = 0; i < columns.Width; ++i) {
+    if (i != columns.Flow && i != columns.Head && i != columns.Speed && columns.Measured != i) {
+      columns.Label = i;
+      break;
+    }
+  }
   return columns;
 }
 

@@ -29,6 +29,8 @@ struct TColumns {
   bool Header = false;  // the first row is a header
   std::size_t Flow = 0, Head = 1, Speed = 2;
   std::optional<std::size_t> Measured;
+  // The row's label (the model): the first column that is none of the above, when there is one.
+  std::optional<std::size_t> Label;
   std::size_t Width = 0;  // the header's cells (the first row's when there is no header)
 };
 

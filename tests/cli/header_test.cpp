@@ -68,6 +68,13 @@ TEST_P(Columns, AreChosenFromTheFirstRow) {
   EXPECT_EQ(columns.Width, row.FirstRow.size());
 }
 
+// The label is the first column the duty and the measured efficiency leave.
+TEST(Columns, LabelIsTheFirstOtherColumn) {
+  EXPECT_EQ(cli::ChooseColumns({"型号", "流量", "扬程", "转速"}, {}).Label, 0u);
+  EXPECT_EQ(cli::ChooseColumns({"流量", "扬程", "转速", "效率", "型号"}, {}).Label, 4u);
+  EXPECT_EQ(cli::ChooseColumns({"50", "20", "2900"}, {}).Label, std::nullopt);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FirstRows, Columns,
     testing::Values(
