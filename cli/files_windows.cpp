@@ -134,25 +134,33 @@ class TWindowsOutput final : public TOutputFile {
     CloseHandle(handle_);
     handle_ = INVALID_HANDLE_VALUE;
     g_temporary_handle = INVALID_HANDLE_VALUE;
+    // A target another program holds open without sharing it for deletion (as Excel holds a
+    // workbook) is found before trying to replace it, which can leave a file of its own behind.
+    if (exists_) {
+      const HANDLE probe = CreateFileW(target_.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (probe == INVALID_HANDLE_VALUE) FailToReplace(GetLastError());
+      CloseHandle(probe);
+    }
     // ReplaceFileW keeps the target's attributes and access rights; a new target is a rename.
     const BOOL done = exists_ ? ReplaceFileW(target_.c_str(), temporary_.c_str(), nullptr,
                                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
                               : MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_WRITE_THROUGH);
-    if (!done) {
-      const DWORD error = GetLastError();
-      if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
-          error == ERROR_LOCK_VIOLATION) {
-        throw TFatalError("cannot replace " + name_ +
-                          ": it is open in another program (such as Excel) or read-only; close it and run again");
-      }
-      throw TFatalError("cannot replace " + name_ + ": " + SystemMessage(error));
-    }
+    if (!done) FailToReplace(GetLastError());
     SetFileAttributesW(target_.c_str(), GetFileAttributesW(target_.c_str()) & ~FILE_ATTRIBUTE_HIDDEN);
     g_temporary.clear();
     temporary_.clear();
   }
 
  private:
+  [[noreturn]] void FailToReplace(DWORD error) const {
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
+        error == ERROR_LOCK_VIOLATION) {
+      throw TFatalError("cannot replace " + name_ +
+                        ": it is open in another program (such as Excel) or read-only; close it and run again");
+    }
+    throw TFatalError("cannot replace " + name_ + ": " + SystemMessage(error));
+  }
   [[noreturn]] void Fail(const char* what) const { throw TFatalError(what + name_ + ": " + SystemMessage(GetLastError())); }
   std::string name_;
   std::wstring target_;

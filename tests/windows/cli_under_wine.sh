@@ -4,10 +4,13 @@
 # through the wide command line, a GB18030 (code page 936) file is read, and output to a pipe or
 # a file is UTF-8 bytes; started with a console of its own, as Explorer starts it for a file
 # dropped onto it, it rates the file into NAME.rated.csv beside it, then NAME.rated (2).csv.
-#   cli_under_wine.sh EMULATOR... PUMPRATE_CLI_EXE
+# An output file held open without sharing, as Excel holds one, is not replaced: exit status 2.
+#   cli_under_wine.sh EMULATOR... HOLD_FILE_EXE PUMPRATE_CLI_EXE
 set -euo pipefail
 program="${*: -1}"
-run=("${@:1:$#-1}" "$program")
+hold_file="${*: -2:1}"
+emulator=("${@:1:$#-2}")
+run=("${emulator[@]}" "$program")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -33,7 +36,6 @@ err=$("${run[@]}" --decimal . 五十 20 2900 2>&1 >/dev/null) || status=$?
 [ "$err" = "'五十' is not a valid floating point value" ] || fail "message: $(printf '%q' "$err")"
 
 # A console of its own: "start /wait" opens one, as Explorer does for a dropped file.
-emulator=("${@:1:$#-1}")
 printf 'Q,H,n\r\n50,20,2900\r\n' >"$dir/拖放.csv"
 for name in "拖放.rated.csv" "拖放.rated (2).csv"; do
   timeout 60 "${emulator[@]}" start /wait /unix "$(realpath "$program")" "$dir/拖放.csv" >/dev/null 2>&1 || true
@@ -41,5 +43,21 @@ for name in "拖放.rated.csv" "拖放.rated (2).csv"; do
   [ "$(cat "$dir/$name")" = $'\xef\xbb\xbfQ,H,n,比转速,国家标准效率(%),错误信息\r\n50,20,2900,131.902223743555,74.8959607052133,\r' ] ||
     fail "dropped file: $name holds $(od -c "$dir/$name" | head)"
 done
+
+# Held open as Excel holds a workbook.
+echo "kept" >"$dir/held.csv"
+"${emulator[@]}" "$hold_file" "$windows_dir\\held.csv" 8 &
+holder=$!
+for _ in $(seq 1 100); do [ -e "$dir/held.csv.held" ] && break; sleep 0.1; done
+[ -e "$dir/held.csv.held" ] || fail "the file was not held open"
+status=0
+err=$("${run[@]}" --encoding gb18030 -o "$windows_dir\\held.csv" "$windows_dir\\泵型录.csv" 2>&1) || status=$?
+kill "$holder" 2>/dev/null || true
+wait "$holder" 2>/dev/null || true
+[ "$status" -eq 2 ] || fail "replacing a held file exits $status: $err"
+[[ "$err" == *"cannot replace"*"held.csv: it is open in another program"* ]] || fail "message: $err"
+[ "$(cat "$dir/held.csv")" = kept ] || fail "the held file changed"
+[ -z "$(ls -A "$dir" | grep -v -e '^held.csv' -e '^泵型录' -e '^结果.csv$' -e '^err$' -e '^拖放')" ] ||
+  fail "files left: $(ls -A "$dir")"
 
 echo "pumprate-cli under Wine: ok"
