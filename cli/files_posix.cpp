@@ -133,8 +133,11 @@ class TPosixOutput final : public TOutputFile {
     std::memcpy(g_temporary, temporary_.c_str(), temporary_.size() + 1);
     g_has_temporary = 1;
     InstallSignalHandlers();
-    if (exists && fchown(fd_, st.st_uid, st.st_gid) != 0) {
-      // Another owner cannot be given by an ordinary user; the file then becomes this user's.
+    // The old file's owner and group where this user may give them (root may); otherwise the
+    // new file is this user's.
+    if (exists) {
+      const int given = fchown(fd_, st.st_uid, st.st_gid);
+      static_cast<void>(given);
     }
     fchmod(fd_, mode);
   }

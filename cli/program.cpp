@@ -83,10 +83,12 @@ class TProgress {
                          100.0 * static_cast<double>(bytes) / static_cast<double>(*size_));
     }
     sink_.Write(std::string_view(line, static_cast<std::size_t>(n)));
+    width_ = std::max(width_, static_cast<std::size_t>(n));
     drawn_ = true;
   }
+  // Spaces over the line rather than an escape sequence, which a Windows console may show.
   void Wipe() {
-    if (drawn_) sink_.Write("\r\x1b[K");
+    if (drawn_) sink_.Write("\r" + std::string(width_, ' ') + "\r");
     drawn_ = false;
   }
 
@@ -97,6 +99,7 @@ class TProgress {
   std::optional<std::uint64_t> size_;
   Clock::time_point start_, next_;
   bool drawn_ = false;
+  std::size_t width_ = 0;
 };
 
 int RateOneDuty(const TOptions& options, TProgramStreams& streams) {

@@ -28,6 +28,9 @@ grep -q '^pumprate-cli: 1 row, 1 rated, 0 errors' "$dir/err" || fail "summary: $
 [ "$(cat "$dir/结果.csv")" = "$expected" ] || fail "to a Chinese file name: $(od -c "$dir/结果.csv" | head)"
 [ "$(ls -A "$dir" | wc -l)" -eq 3 ] || fail "files left beside the output: $(ls -A "$dir")"
 
+# NUL, a device, is written straight.
+"${run[@]}" --encoding gb18030 -o NUL "$windows_dir\\泵型录.csv" 2>/dev/null || fail "-o NUL"
+
 # The one-duty form, and an error message naming a Chinese text.
 [ "$("${run[@]}" --decimal . 50 20 2900)" = $'131.902223743555\t74.8959607052133' ] || fail "one duty"
 status=0
