@@ -90,6 +90,7 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
     } else if (name == "-o" || name == "--output") {
       options.Output = take_value();
       if (options.Output.empty()) throw TFatalError(name + " needs a file name");
+      if (options.Output == "-") options.Output.clear();  // standard output, as without -o
     } else if (name == "--delimiter") {
       options.Delimiter = DelimiterNamed(take_value());
     } else if (name == "--decimal") {

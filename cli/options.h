@@ -17,7 +17,7 @@ namespace cli {
 struct TOptions {
   bool Help = false;
   bool Version = false;
-  std::string Output;  // -o FILE; empty for standard output
+  std::string Output;  // -o FILE; empty for standard output (no -o, or -o -)
   std::optional<char> Delimiter;
   std::optional<rtl::TDecimalSeparator> Decimal;
   std::string Encoding;
