@@ -5,11 +5,12 @@
 # a file is UTF-8 bytes; started with a console of its own, as Explorer starts it for a file
 # dropped onto it, it rates the file into NAME.rated.csv beside it, then NAME.rated (2).csv.
 # An output file held open without sharing, as Excel holds one, is not replaced: exit status 2.
-#   cli_under_wine.sh EMULATOR... HOLD_FILE_EXE PUMPRATE_CLI_EXE
+#   cli_under_wine.sh EMULATOR... HOLD_FILE_EXE NEW_CONSOLE_EXE PUMPRATE_CLI_EXE
 set -euo pipefail
 program="${*: -1}"
-hold_file="${*: -2:1}"
-emulator=("${@:1:$#-2}")
+new_console="${*: -2:1}"
+hold_file="${*: -3:1}"
+emulator=("${@:1:$#-3}")
 run=("${emulator[@]}" "$program")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -38,10 +39,11 @@ err=$("${run[@]}" --decimal . 五十 20 2900 2>&1 >/dev/null) || status=$?
 [ "$status" -eq 1 ] || fail "a bad text exits $status"
 [ "$err" = "'五十' is not a valid floating point value" ] || fail "message: $(printf '%q' "$err")"
 
-# A console of its own: "start /wait" opens one, as Explorer does for a dropped file.
+# A console of its own, as Explorer gives the program for a dropped file: it waits for a key.
 printf 'Q,H,n\r\n50,20,2900\r\n' >"$dir/拖放.csv"
 for name in "拖放.rated.csv" "拖放.rated (2).csv"; do
-  timeout 60 "${emulator[@]}" start /wait /unix "$(realpath "$program")" "$dir/拖放.csv" >/dev/null 2>&1 || true
+  "${emulator[@]}" "$new_console" "$(winepath -w "$program" 2>/dev/null)" "$windows_dir\\拖放.csv" \
+    "$windows_dir\\$name" || fail "dropped file: the program with its own console ($name)"
   [ -f "$dir/$name" ] || fail "dropped file: no $name in $(ls -A "$dir")"
   [ "$(cat "$dir/$name")" = $'\xef\xbb\xbfQ,H,n,比转速,国家标准效率(%),错误信息\r\n50,20,2900,131.902223743555,74.8959607052133,\r' ] ||
     fail "dropped file: $name holds $(od -c "$dir/$name" | head)"
