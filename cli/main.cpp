@@ -13,13 +13,14 @@ int main(int argc, char** argv) {
   cli::TProgramStreams streams{*input, cli::StandardOutput(), cli::StandardError(), cli::StandardErrorIsTerminal(),
                                cli::StandardOutputIdentity()};
   // Started from Explorer with files (dropped onto it, or sent to it): each is rated beside
-  // itself, and the console waits for a key before it closes with the summaries.
+  // itself, and the console waits for a key before it closes with the summaries; so it does when
+  // the program is opened with nothing, to show what it says.
   const bool own_console = cli::ConsoleIsOwn();
   streams.DroppedFiles = own_console && !arguments.empty() &&
                          std::all_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
                            return !argument.starts_with('-') && cli::FileExists(argument);
                          });
   const int status = cli::RunProgram(arguments, streams);
-  if (own_console) cli::WaitForKey();
+  if (streams.DroppedFiles || (own_console && arguments.empty())) cli::WaitForKey();
   return status;
 }

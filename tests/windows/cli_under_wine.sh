@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # pumprate-cli.exe as Windows starts it: a Chinese file name and Chinese arguments reach it
-# through the wide command line, a GB18030 (code page 936) file is read, and output to a pipe or
-# a file is UTF-8 bytes; started with a console of its own, as Explorer starts it for a file
+# through the wide command line, a GB18030 (code page 936) file is read, output to a pipe or a
+# file is UTF-8 bytes and to a console the characters; started with a console of its own, as Explorer starts it for a file
 # dropped onto it, it rates the file into NAME.rated.csv beside it, then NAME.rated (2).csv.
 # An output file held open without sharing, as Excel holds one, is not replaced: exit status 2.
 #   cli_under_wine.sh EMULATOR... HOLD_FILE_EXE NEW_CONSOLE_EXE PUMPRATE_CLI_EXE
@@ -28,6 +28,12 @@ grep -q '^pumprate-cli: 1 row, 1 rated, 0 errors' "$dir/err" || fail "summary: $
 "${run[@]}" --encoding gb18030 -o "$windows_dir\\结果.csv" "$windows_dir\\泵型录.csv" 2>/dev/null
 [ "$(cat "$dir/结果.csv")" = "$expected" ] || fail "to a Chinese file name: $(od -c "$dir/结果.csv" | head)"
 [ "$(ls -A "$dir" | wc -l)" -eq 3 ] || fail "files left beside the output: $(ls -A "$dir")"
+
+# A console (here a terminal Wine makes one of): the text goes through WriteConsoleW and shows
+# the Chinese; the one-duty form does not wait for a key.
+shown=$(timeout 60 script -qc "WINEDEBUG=-all LC_ALL=C.UTF-8 wine $(printf '%q' "$program") --decimal . 12000 40 980" \
+  /dev/null </dev/null | tr -d '\r') || fail "console: the program did not end ($shown)"
+[[ "$shown" == *"410.594681225397"*"超出范围"* ]] || fail "console shows: $shown"
 
 # NUL, a device, is written straight.
 "${run[@]}" --encoding gb18030 -o NUL "$windows_dir\\泵型录.csv" 2>/dev/null || fail "-o NUL"
