@@ -73,8 +73,21 @@ bool TCsvReader::Next(TCsvRecord& record) {
   std::string* cell = &record.Cells[0];
   TState state = TState::CellStart;
   const char delimiter = delimiter_;
+  // The record's raw text is copied from the buffer in one piece: when the record ends, and
+  // before the buffer is refilled, which drops what has been read.
+  std::size_t text_start = pos_;
+  const auto take_text = [&] {
+    record.Text.append(buffer_, text_start, pos_ - text_start);
+    text_start = pos_;
+  };
+  const auto refill = [&] {
+    take_text();
+    const bool more = Refill();
+    text_start = pos_;
+    return more;
+  };
   for (;;) {
-    if (pos_ >= buffer_.size() && !Refill()) break;
+    if (pos_ >= buffer_.size() && !refill()) break;
     const char* const data = buffer_.data();
     const std::size_t size = buffer_.size();
     if (state == TState::Quoted) {
@@ -90,10 +103,8 @@ bool TCsvReader::Next(TCsvRecord& record) {
       }
       carried_cr_ = end > pos_ && data[end - 1] == '\r';
       cell->append(data + pos_, end - pos_);
-      record.Text.append(data + pos_, end - pos_);
       pos_ = end;
       if (pos_ < size) {
-        record.Text += '"';
         ++pos_;
         state = TState::QuoteInQuoted;
       }
@@ -109,7 +120,6 @@ bool TCsvReader::Next(TCsvRecord& record) {
       }
       if (end > pos_) {
         cell->append(data + pos_, end - pos_);
-        record.Text.append(data + pos_, end - pos_);
         pos_ = end;
         if (state == TState::CellStart) state = TState::Unquoted;
         if (pos_ >= size) continue;
@@ -118,12 +128,14 @@ bool TCsvReader::Next(TCsvRecord& record) {
     const char c = data[pos_];
     carried_cr_ = false;
     if (c == '\n') {
+      take_text();
       ++pos_;
       ++line_;
       record.End = TLineEnd::LF;
-      break;
+      return Finish(record, cells, false);
     }
     if (c == '\r') {
+      take_text();
       ++pos_;
       ++line_;
       if (pos_ >= buffer_.size()) Refill();
@@ -133,10 +145,9 @@ bool TCsvReader::Next(TCsvRecord& record) {
       } else {
         record.End = TLineEnd::CR;
       }
-      break;
+      return Finish(record, cells, false);
     }
     ++pos_;
-    record.Text += c;
     if (c == delimiter) {
       if (cells == record.Cells.size()) record.Cells.emplace_back();
       cell = &record.Cells[cells++];
@@ -154,7 +165,12 @@ bool TCsvReader::Next(TCsvRecord& record) {
       if (state == TState::QuoteInQuoted) state = TState::AfterQuoted;
     }
   }
-  record.Unterminated = state == TState::Quoted;
+  // The end of the input; refill() has taken the text.
+  return Finish(record, cells, state == TState::Quoted);
+}
+
+bool TCsvReader::Finish(TCsvRecord& record, std::size_t cells, bool unterminated) {
+  record.Unterminated = unterminated;
   record.Cells.resize(cells);
   return true;
 }

@@ -48,6 +48,7 @@ class TCsvReader {
 
  private:
   bool Refill();
+  static bool Finish(TCsvRecord& record, std::size_t cells, bool unterminated);
   TTextSource& source_;
   std::string buffer_;
   std::size_t pos_ = 0;
