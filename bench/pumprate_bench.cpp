@@ -24,9 +24,11 @@
 
 #include "bench/allocation_counter.h"
 #include "bench/baselines.h"
+#include "bench/catalogue_input.h"
 #include "bench/duty_table.h"
 #include "bench/x87_floor.h"
 #include "calc/pump_rating.h"
+#include "cli/program.h"
 #include "platform/runtime/float_text.h"
 #include "platform/runtime/fpu.h"
 #include "tests/support/reference_duties.h"
@@ -185,6 +187,22 @@ void CalculateRows(benchmark::State& state) {
   });
 }
 
+// pumprate-cli's program over a generated catalogue held in memory, the output thrown away: per
+// iteration the whole catalogue, which the summary divides by its rows.
+constexpr std::size_t kCatalogueRows = 1'000'000;
+
+void RateCatalogue(benchmark::State& state) {
+  static const std::string catalogue = bench_catalogue::MakeCatalogue(kCatalogueRows);
+  for (auto _ : state) {
+    bench_catalogue::TMemorySource input(catalogue);
+    bench_catalogue::TDiscardSink output;
+    cli::TStringSink error;
+    cli::TProgramStreams streams{input, output, error, false, std::nullopt};
+    if (cli::RunProgram({"-"}, streams) != 0) state.SkipWithError(error.Text.c_str());
+    benchmark::DoNotOptimize(output.Bytes);
+  }
+}
+
 // One operation compared with its baselines in the summary.
 struct TComparison {
   const char* Title;
@@ -228,6 +246,7 @@ void RegisterAll() {
                                CalculateRows<baseline::CalculateA>);
   benchmark::RegisterBenchmark("Calculate/b_from_chars_pow_to_chars",
                                CalculateRows<baseline::CalculateB>);
+  benchmark::RegisterBenchmark("Catalogue/ours_1e6_rows", RateCatalogue)->Unit(benchmark::kMillisecond);
 }
 
 // ---- One pass over the table before timing: every row must calculate, and the allocations of
@@ -384,6 +403,11 @@ class TSummary {
       Printf("\n");
     }
 
+    if (const TFigure* rows = Find("Catalogue/ours_1e6_rows")) {
+      Printf("  pumprate-cli, a catalogue of %zu rows from memory: %.1f ns per row\n", kCatalogueRows,
+             rows->CpuNanoseconds / kCatalogueRows);
+    }
+
     Printf("Heap allocations per operation (mean over the table; most for any one row):\n");
     for (const TComparison& c : kComparisons) {
       const TFigure* ours = Find(c.Ours);
@@ -410,6 +434,10 @@ class TSummary {
     Ratio("reading at most 1.5× from_chars", "Read/ours", "Read/b_from_chars", 1.5);
     Ratio("writing at most 0.8× to_chars", "Write/ours", "Write/b_to_chars", 0.8);
     Ratio("Calculate at most 0.5× baseline (a)", "Calculate/ours", "Calculate/a_strtod_pow_snprintf", 0.5);
+    if (const TFigure* rows = Find("Catalogue/ours_1e6_rows"); rows && Find("Calculate/ours")) {
+      const double ratio = rows->CpuNanoseconds / kCatalogueRows / Find("Calculate/ours")->CpuNanoseconds;
+      Target("pumprate-cli per catalogue row at most 1.5× Calculate", ratio <= 1.5, ratio, "×");
+    }
     Target("at most 2 heap allocations in any one Calculate (the two result strings)",
            check.MostAllocationsPerCalculate <= 2,
            static_cast<double>(check.MostAllocationsPerCalculate), "");

@@ -13,7 +13,7 @@ scripts/deps.sh test
 repetitions="${1:-9}"
 
 cmake --preset bench
-cmake --build --preset bench --target pumprate_bench chart_bench pumprate bare_window empty_window window_watch
+cmake --build --preset bench --target pumprate_bench chart_bench catalogue_memory pumprate bare_window empty_window window_watch
 
 echo "== $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores"
 # Medians of the repetitions, the benchmarks' repetitions taken in random order so that a slow
@@ -27,6 +27,13 @@ echo
 # The chart of a 10⁵-row catalogue against the rating of its rows, medians the same way.
 build/bench/bench/chart_bench --benchmark_repetitions="$repetitions" \
   --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+echo
+
+# pumprate-cli's peak memory: a catalogue of 10^5 rows and one of 10^7, made as they are read.
+small=$(build/bench/bench/catalogue_memory 100000 2>/dev/null | sed 's/.*VmHWM:[^0-9]*\([0-9]*\) kB.*/\1/')
+large=$(build/bench/bench/catalogue_memory 10000000 2>/dev/null | sed 's/.*VmHWM:[^0-9]*\([0-9]*\) kB.*/\1/')
+echo "pumprate-cli peak memory (VmHWM): 10^5 rows ${small} kB, 10^7 rows ${large} kB," \
+  "difference $((large - small)) kB (target: within 1024 kB)"
 echo
 
 bare=build/bench/bench/bare_window

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The Calculate command behind the "确定" button: three input texts in, two result texts out.
-// It needs no window, so it runs the same under the window, the golden-test driver and the
-// benchmarks.
+// It needs no window, so it runs the same under the window, the command-line program, the
+// golden-test driver and the benchmarks.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "calc/pump_rating.h"
 #include "platform/runtime/decimal_separator.h"
+#include "platform/runtime/float_to_text.h"
 
 // What Edit5 shows when the rating has no efficiency (flow or specific speed off its curve).
 inline constexpr std::string_view kOutOfRangeText = "超出范围";
@@ -26,3 +29,21 @@ TRatingTexts Calculate(std::string_view FlowText, std::string_view HeadText, std
                        rtl::TDecimalSeparator Separator);
 // The same with the current decimal separator, read once for the whole command.
 TRatingTexts Calculate(std::string_view FlowText, std::string_view HeadText, std::string_view SpeedText);
+
+// One result text in a buffer of its own (no heap).
+struct TResultText {
+  char Text[rtl::kFloatTextCapacity];
+  std::size_t Length;
+  std::string_view View() const noexcept { return {Text, Length}; }
+};
+
+// The Calculate command with the numbers behind its texts: the duty read, its rating and the
+// two texts the window would show, by the same steps and with the same errors as Calculate.
+struct TCalculation {
+  TPumpDuty Duty;
+  TPumpRating Rating;
+  TResultText SpecificSpeed;
+  TResultText Efficiency;
+};
+void CalculateInto(TCalculation& Result, std::string_view FlowText, std::string_view HeadText,
+                   std::string_view SpeedText, rtl::TDecimalSeparator Separator);

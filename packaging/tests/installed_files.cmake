@@ -3,12 +3,14 @@
 # Needs APP_ID and SIZES (the icon's PNG sizes).
 set(installed_files
   bin/pumprate
+  bin/pumprate-cli
   share/applications/${APP_ID}.desktop
   share/metainfo/${APP_ID}.metainfo.xml
   share/icons/hicolor/scalable/apps/${APP_ID}.svg
   share/doc/pumprate/copyright
   share/doc/pumprate/changelog.gz
-  share/man/man1/pumprate.1.gz)
+  share/man/man1/pumprate.1.gz
+  share/man/man1/pumprate-cli.1.gz)
 foreach(size IN LISTS SIZES)
   list(APPEND installed_files share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
 endforeach()

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Installs the program with its installer under Wine, silently, checks what it put where and that
 # the uninstall entry and the installer name the product as the program's version information
-# does, then uninstalls it and checks that all of it is gone. Runs in the test run's Wine prefix
+# does (with pumprate-cli's entry in the Send-to menu), then uninstalls it and checks that all of it is gone. Runs in the test run's Wine prefix
 # (WINEPREFIX).
 #   check_installer.sh SETUP.exe STAGE_FOLDER WINE_RUN FILE...
 # STAGE_FOLDER holds the packaged files, FILE... their names; the program is pumprate.exe.
@@ -16,6 +16,8 @@ files=("$@")
 here=$(dirname "$0")
 
 folder="$WINEPREFIX/drive_c/Program Files/pumprate"
+# The Send-to folder of the user the installer runs as.
+send_to_entry() { find "$WINEPREFIX/drive_c/users" -path '*/SendTo/泵效率评定 Pumprate.lnk' 2>/dev/null | grep -q .; }
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\pumprate'
 failures=0
 check() {  # check DESCRIPTION COMMAND...
@@ -37,7 +39,7 @@ version() { python3 "$here/pe_resources.py" "$1" | sed -n "s/^$2=//p"; }
 crlf_only() { ! LC_ALL=C grep -q $'[^\r]$' "$1" && [ -s "$1" ]; }
 gone() {  # waits for the uninstaller, which runs on from a copy of itself after it returns
   for _ in $(seq 1 60); do
-    [ ! -e "$folder" ] && [ ! -e "$shortcut" ] && return 0
+    [ ! -e "$folder" ] && [ ! -e "$shortcut" ] && ! send_to_entry && return 0
     sleep 0.5
   done
   return 1
@@ -60,6 +62,7 @@ done
 check "LICENSE.txt has Windows line ends" crlf_only "$folder/LICENSE.txt"
 check "uninstaller installed" test -f "$folder/uninstall.exe"
 check "Start-menu entry for all users named \"$product\"" test -f "$shortcut"
+check "Send-to entry for the installing user" send_to_entry
 check "registered under Apps by the program's product name" same DisplayName "$(registered DisplayName)" "$product"
 check "registered with the program's company as publisher" same Publisher "$(registered Publisher)" "$company"
 check "registered with the program's version" \
@@ -74,7 +77,7 @@ for field in ProductName CompanyName LegalCopyright ProductVersion; do
 done
 
 "$wine_run" "C:\\Program Files\\pumprate\\uninstall.exe" /S
-check "program folder and Start-menu entry removed" gone
+check "program folder, Start-menu and Send-to entries removed" gone
 check "uninstall entry removed" unregistered
 
 [ "$failures" -eq 0 ] || exit 1

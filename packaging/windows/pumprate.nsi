@@ -1,11 +1,12 @@
 ; SPDX-License-Identifier: MIT
-; The Windows installer: the packaged files into Program Files, a Start-menu entry for all users,
-; and an uninstaller registered with Windows' "Apps" list. Built by makensis from the build (see
-; CMakeLists.txt here), which passes the version, the product's name, publisher and copyright, the
-; staging folder, the list of the files in it (FILES: a macro PackagedFiles that names each file
-; to a macro given to it), the icon and the output:
-;   makensis -DVERSION=1.0.0 -DPRODUCT=Pumprate -DPUBLISHER=... -DCOPYRIGHT=... -DSTAGE=dir
-;            -DFILES=path/packaged_files.nsh -DICON=path/pumprate.ico
+; The Windows installer: the packaged files (pumprate.exe, pumprate-cli.exe, the licence) into
+; Program Files, a Start-menu entry for all users, an entry for pumprate-cli in the installing
+; user's "Send to" menu (发送到), and an uninstaller registered with Windows' "Apps" list. Built by
+; makensis from the build (see CMakeLists.txt here), which passes the version, the product's name,
+; publisher and copyright, the staging folder, the list of the files in it (FILES: a macro
+; PackagedFiles that names each file to a macro given to it), the icon and the output:
+;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0.0 -DPRODUCT=Pumprate -DPUBLISHER=... -DCOPYRIGHT=...
+;            -DSTAGE=dir -DFILES=path/packaged_files.nsh -DICON=path/pumprate.ico
 ;            -DOUTFILE=path/pumprate-1.0.0-setup.exe pumprate.nsi
 ; A 64-bit installer, like the program it installs.
 Target amd64-unicode
@@ -16,6 +17,8 @@ SetCompressor /SOLID lzma
 !include "MUI2.nsh"
 !include "${FILES}"
 
+; The "Send to" entry: a catalogue sent to it is rated into NAME.rated.csv beside it.
+!define SENDTO_ENTRY "泵效率评定 Pumprate"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\pumprate"
 
 Name "${PRODUCT} ${VERSION}"
@@ -67,6 +70,10 @@ Section "${PRODUCT}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\pumprate.exe"
+  ; The Send-to folder is the user's own; the installing user gets the entry.
+  SetShellVarContext current
+  CreateShortcut "$SENDTO\${SENDTO_ENTRY}.lnk" "$INSTDIR\pumprate-cli.exe"
+  SetShellVarContext all
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -86,6 +93,9 @@ SectionEnd
 
 Section "Uninstall"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+  SetShellVarContext current
+  Delete "$SENDTO\${SENDTO_ENTRY}.lnk"
+  SetShellVarContext all
   !insertmacro PackagedFiles RemoveFile
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"

@@ -68,6 +68,21 @@ TEST_P(ReferenceDuty, MultiByteSeparatorReadsAndWritesTheSameDigits) {
   ExpectSameDigitsWith(GetParam(), U'\u066B');
 }
 
+// The form with the numbers: the same texts, the duty as read and the rating of that duty.
+TEST_P(ReferenceDuty, CalculateIntoGivesTheTextsWithTheirNumbers) {
+  const TReferenceDuty& row = GetParam();
+  TCalculation result;
+  CalculateInto(result, row.Flow, row.Head, row.Speed, rtl::TDecimalSeparator(U'.'));
+  EXPECT_EQ(result.SpecificSpeed.View(), row.SpecificSpeed);
+  EXPECT_EQ(result.Efficiency.View(), Edit5Text(row, "."));
+  EXPECT_EQ(result.Duty.Flow, row.FlowValue);
+  EXPECT_EQ(result.Duty.Head, row.HeadValue);
+  EXPECT_EQ(result.Duty.Speed, row.SpeedValue);
+  const TPumpRating rating = RatePump(result.Duty);
+  EXPECT_EQ(result.Rating.SpecificSpeed, rating.SpecificSpeed);
+  EXPECT_EQ(result.Rating.Efficiency, rating.Efficiency);
+}
+
 INSTANTIATE_TEST_SUITE_P(Reference, ReferenceDuty, testing::ValuesIn(test_support::ReferenceDuties()),
                          [](const auto& info) { return test_support::RowName(info.param); });
 
@@ -140,6 +155,19 @@ TEST_P(CalculateFails, WithTheErrorOfTheFirstFault) {
   try {
     const TRatingTexts texts = Calculate(r.Flow, r.Head, r.Speed);
     ADD_FAILURE() << "no error; wrote '" << texts.SpecificSpeed << "' and '" << texts.Efficiency << "'";
+  } catch (const rtl::Exception& e) {
+    EXPECT_STREQ(ClassOf(e), r.ErrorClass);
+    EXPECT_EQ(e.Message(), r.Message);
+  }
+}
+
+// CalculateInto raises the same error as Calculate.
+TEST_P(CalculateFails, CalculateIntoRaisesTheSameError) {
+  const TFailureRow& r = GetParam();
+  TCalculation result;
+  try {
+    CalculateInto(result, r.Flow, r.Head, r.Speed, rtl::TDecimalSeparator(U'.'));
+    ADD_FAILURE() << "no error";
   } catch (const rtl::Exception& e) {
     EXPECT_STREQ(ClassOf(e), r.ErrorClass);
     EXPECT_EQ(e.Message(), r.Message);

@@ -26,6 +26,15 @@ bool AnnotatePoliteLiveRegion(HWND Control);
 // Tells screen readers that the text of the live region Control has changed (Windows 8 on; older
 // systems pass the event by).
 void NotifyLiveRegionChanged(HWND Control) noexcept;
+// Annotations of the controls of the top-level window Root, Root's own included, wait until
+// ApplyHeldAnnotations: the annotation service starts COM and loads the accessibility library,
+// which need not hold up the window's first appearance. Applied right after the window is shown,
+// before the thread reads its next message, they are in place before any screen reader's request
+// to the window is answered. An annotation held reports that it was taken.
+void HoldAnnotationsUntilShown(HWND Root);
+void ApplyHeldAnnotations(HWND Root) noexcept;
+// Forgets Root's held annotations, for a window destroyed before it was shown.
+void DropHeldAnnotations(HWND Root) noexcept;
 // Takes back every annotation of Control; called while its window still exists.
 void ClearAnnotations(HWND Control) noexcept;
 

@@ -32,10 +32,12 @@ TWin32Form::TWin32Form(native::TFormEvents Events, const TFormOwner& Owner)
             RECT{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT}, owner_, Owner.LargeIcon);
   if (Owner.SmallIcon != nullptr)
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Owner.SmallIcon));
+  HoldAnnotationsUntilShown(Handle());
 }
 
 TWin32Form::~TWin32Form() {
   host_.Forget(*this);
+  DropHeldAnnotations(Handle());
   if (notice_ != nullptr && IsWindow(notice_)) ClearAnnotations(notice_);
 }
 
@@ -122,6 +124,7 @@ void TWin32Form::Show() {
   host_.FormShowing();
   ShowWindow(Handle(), command);
   UpdateWindow(Handle());
+  ApplyHeldAnnotations(Handle());
   if (minimize) host_.Minimize();
 }
 

@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: MIT
+#include "cli/catalogue.h"
+
+#include <cstdio>
+
+#include "platform/runtime/errors.h"
+#include "platform/runtime/fpu.h"
+
+namespace cli {
+
+namespace {
+
+std::string_view CellAt(const TCsvRecord& record, std::size_t i) {
+  return i < record.Cells.size() ? std::string_view(record.Cells[i]) : std::string_view();
+}
+
+bool IsSpaces(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+void AppendJsonString(std::string_view text, std::string& out) {
+  out += '"';
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+          out += escaped;
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+void AppendJsonField(std::string_view name, const std::string_view* value, std::string& out) {
+  out += ",\"";
+  out += name;
+  out += "\":";
+  if (value) {
+    AppendJsonString(*value, out);
+  } else {
+    out += "null";
+  }
+}
+
+std::string Plural(unsigned long long n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+}  // namespace
+
+double MarginOf(double measured, double standard) {
+  return rtl::InExtendedMode(
+      [](double a, double b) { return static_cast<double>(static_cast<rtl::Extended>(a) - static_cast<rtl::Extended>(b)); },
+      measured, standard);
+}
+
+double ReadMeasured(std::string_view text, rtl::TDecimalSeparator separator) {
+  std::string_view number = text;
+  while (number.ends_with(' ')) number.remove_suffix(1);
+  if (number.ends_with('%')) number.remove_suffix(1);
+  rtl::Extended value;
+  if (!rtl::TryTextToFloat(number, value, separator)) {
+    throw rtl::EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+  }
+  return rtl::HoldAsDouble(value);
+}
+
+std::string SummaryLine(const TSummary& s, bool has_measured) {
+  std::string line = Plural(s.Rows, "row", "rows") + ", " + std::to_string(s.Rated) + " rated, " +
+                     Plural(s.Errors, "error", "errors");
+  if (s.Errors > 0) line += " (first at line " + std::to_string(s.FirstErrorLine) + ": " + s.FirstError + ")";
+  if (s.Blank > 0) line += ", " + std::to_string(s.Blank) + " blank";
+  if (has_measured) line += ", " + std::to_string(s.BelowStandard) + " below the standard efficiency";
+  line += ", " + std::to_string(s.OutsideNote) + " with ns outside 20~300";
+  return line;
+}
+
+TCatalogue::TCatalogue(const TColumns& columns, rtl::TDecimalSeparator separator, char delimiter,
+                       TOutputFormat format)
+    : columns_(columns), separator_(separator), delimiter_(delimiter), format_(format),
+      // A number's text holds digits, "-", "E" and the separator, and the out-of-range text no
+      // ASCII byte: only a separator that is the delimiter makes a result need quotes.
+      results_plain_(separator.Char() != static_cast<unsigned char>(delimiter)) {}
+
+void TCatalogue::Rate(const TCsvRecord& record, TRowResult& result) {
+  ++summary_.Rows;
+  result.Line = record.Line;
+  result.LabelText = columns_.Label ? CellAt(record, *columns_.Label) : std::string_view();
+  result.FlowText = CellAt(record, columns_.Flow);
+  result.HeadText = CellAt(record, columns_.Head);
+  result.SpeedText = CellAt(record, columns_.Speed);
+  result.Measured.reset();
+  result.Margin.reset();
+  result.Error.clear();
+  if (record.Blank() && !record.Unterminated) {
+    result.Kind = TRowResult::TKind::Blank;
+    ++summary_.Blank;
+    return;
+  }
+  result.Kind = TRowResult::TKind::Rated;
+  try {
+    if (record.Unterminated) throw rtl::Exception("the row ends inside a quoted cell");
+    CalculateInto(result.Calculation, result.FlowText, result.HeadText, result.SpeedText, separator_);
+  } catch (const rtl::Exception& e) {
+    result.Kind = TRowResult::TKind::Error;
+    result.Error = e.Message();
+  }
+  if (result.Kind == TRowResult::TKind::Rated) {
+    ++summary_.Rated;
+    const double ns = result.Calculation.Rating.SpecificSpeed;
+    if (!(ns >= 20 && ns <= 300)) ++summary_.OutsideNote;
+    const std::string_view measured = columns_.Measured ? CellAt(record, *columns_.Measured) : std::string_view();
+    if (!IsSpaces(measured)) {
+      try {
+        result.Measured = ReadMeasured(measured, separator_);
+      } catch (const rtl::Exception& e) {
+        result.Error = e.Message();
+      }
+    }
+    if (result.Measured && result.Calculation.Rating.Efficiency) {
+      result.Margin = MarginOf(*result.Measured, *result.Calculation.Rating.Efficiency);
+      result.MarginText.Length = rtl::FloatToText(result.MarginText.Text, *result.Margin, separator_);
+      if (*result.Margin < 0) ++summary_.BelowStandard;
+    }
+  }
+  if (!result.Error.empty()) {
+    if (summary_.Errors++ == 0) {
+      summary_.FirstErrorLine = record.Line;
+      summary_.FirstError = result.Error;
+    }
+  }
+}
+
+void TCatalogue::Pad(const TCsvRecord& record, std::string& out) const {
+  for (std::size_t i = record.Cells.size(); i < columns_.Width; ++i) out += delimiter_;
+}
+
+void TCatalogue::AppendCell(std::string_view cell, std::string& out) const {
+  out += delimiter_;
+  // One pass over the cell: a result text is short and seldom needs quotes.
+  bool plain = true;
+  for (const char c : cell) plain &= c != '"' && c != '\r' && c != '\n' && c != delimiter_;
+  if (plain) {
+    out += cell;
+    return;
+  }
+  out += '"';
+  for (const char c : cell) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+void TCatalogue::AppendResult(std::string_view text, std::string& out) const {
+  if (!results_plain_) {
+    AppendCell(text, out);
+    return;
+  }
+  out += delimiter_;
+  out += text;
+}
+
+void TCatalogue::WriteHeader(const TCsvRecord& record, std::string& out) const {
+  if (format_ == TOutputFormat::Jsonl) return;
+  out += record.Text;
+  Pad(record, out);
+  AppendCell(kSpecificSpeedCaption, out);
+  AppendCell(kEfficiencyCaption, out);
+  AppendCell(kErrorCaption, out);
+  if (HasMeasured()) AppendCell(kMarginCaption, out);
+  out += LineEndText(record.End);
+}
+
+void TCatalogue::Write(const TCsvRecord& record, const TRowResult& result, std::string& out) const {
+  if (format_ == TOutputFormat::Jsonl) {
+    WriteJson(result, out);
+    return;
+  }
+  out += record.Text;
+  Pad(record, out);
+  const bool rated = result.Kind == TRowResult::TKind::Rated;
+  AppendResult(rated ? result.Calculation.SpecificSpeed.View() : std::string_view(), out);
+  AppendResult(rated ? result.Calculation.Efficiency.View() : std::string_view(), out);
+  AppendCell(result.Error, out);
+  if (HasMeasured()) AppendResult(result.Margin ? result.MarginText.View() : std::string_view(), out);
+  out += LineEndText(record.End);
+}
+
+void TCatalogue::WriteJson(const TRowResult& result, std::string& out) const {
+  out += "{\"line\":";
+  out += std::to_string(result.Line);
+  const bool blank = result.Kind == TRowResult::TKind::Blank;
+  const bool rated = result.Kind == TRowResult::TKind::Rated;
+  const std::string_view ns = result.Calculation.SpecificSpeed.View();
+  const std::string_view eta = result.Calculation.Efficiency.View();
+  const std::string_view margin = result.MarginText.View();
+  const std::string_view error = result.Error;
+  AppendJsonField("flow", blank ? nullptr : &result.FlowText, out);
+  AppendJsonField("head", blank ? nullptr : &result.HeadText, out);
+  AppendJsonField("speed", blank ? nullptr : &result.SpeedText, out);
+  AppendJsonField("specific_speed", rated ? &ns : nullptr, out);
+  AppendJsonField("efficiency", rated ? &eta : nullptr, out);
+  if (HasMeasured()) AppendJsonField("margin", result.Margin ? &margin : nullptr, out);
+  AppendJsonField("error", error.empty() ? nullptr : &error, out);
+  out += "}\n";
+}
+
+}  // namespace cli

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "cli/console.h"
+#include "cli/fatal_error.h"
+
+namespace cli {
+
+namespace {
+
+class TFdSink final : public TByteSink {
+ public:
+  TFdSink(int fd, const char* name) : fd_(fd), name_(name) {}
+  void Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t n = write(fd_, bytes.data(), bytes.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw TFatalError(std::string("cannot write ") + name_ + ": " + std::strerror(errno));
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+
+ private:
+  int fd_;
+  const char* name_;
+};
+
+}  // namespace
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
+
+TByteSink& StandardOutput() {
+  static TFdSink sink(1, "standard output");
+  return sink;
+}
+
+TByteSink& StandardError() {
+  static TFdSink sink(2, "standard error");
+  return sink;
+}
+
+bool StandardErrorIsTerminal() { return isatty(2) == 1; }
+
+std::optional<TFileIdentity> StandardOutputIdentity() {
+  struct stat st;
+  if (fstat(1, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return TFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool ConsoleIsOwn() { return false; }
+
+void WaitForKey() {}
+
+}  // namespace cli

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+#include <windows.h>
+#include <shellapi.h>
+
+#include "cli/console.h"
+#include "cli/fatal_error.h"
+#include "cli/windows_text.h"
+
+namespace cli {
+
+namespace {
+
+// A standard handle: a console gets UTF-16 through WriteConsoleW, anything else the bytes.
+class THandleSink final : public TByteSink {
+ public:
+  THandleSink(DWORD which, const char* name) : handle_(GetStdHandle(which)), name_(name) {
+    DWORD mode;
+    console_ = handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE && GetConsoleMode(handle_, &mode);
+  }
+  void Write(std::string_view bytes) override {
+    if (handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE) return;
+    if (console_) {
+      const std::wstring wide = WideFromUtf8(bytes);
+      DWORD written;
+      WriteConsoleW(handle_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+      return;
+    }
+    while (!bytes.empty()) {
+      DWORD written = 0;
+      if (!WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
+        throw TFatalError(std::string("cannot write ") + name_);
+      }
+      bytes.remove_prefix(written);
+    }
+  }
+  bool Console() const noexcept { return console_; }
+
+ private:
+  HANDLE handle_;
+  const char* name_;
+  bool console_;
+};
+
+THandleSink& ErrorSink() {
+  static THandleSink sink(STD_ERROR_HANDLE, "standard error");
+  return sink;
+}
+
+}  // namespace
+
+std::wstring WideFromUtf8(std::string_view text) {
+  if (text.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+  return wide;
+}
+
+std::string Utf8FromWide(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n, nullptr, nullptr);
+  return utf8;
+}
+
+std::vector<std::string> ProgramArguments(int, char**) {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(Utf8FromWide(wide[i]));
+  LocalFree(wide);
+  return arguments;
+}
+
+TByteSink& StandardOutput() {
+  static THandleSink sink(STD_OUTPUT_HANDLE, "standard output");
+  return sink;
+}
+
+TByteSink& StandardError() { return ErrorSink(); }
+
+bool StandardErrorIsTerminal() { return ErrorSink().Console(); }
+
+std::optional<TFileIdentity> StandardOutputIdentity() {
+  const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(handle, &info)) {
+    return std::nullopt;
+  }
+  return TFileIdentity{info.dwVolumeSerialNumber,
+                       (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+bool ConsoleIsOwn() {
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1;
+}
+
+void WaitForKey() {
+  StandardError().Write("按任意键关闭 Press any key to close ...");
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  FlushConsoleInputBuffer(input);
+  for (;;) {
+    INPUT_RECORD record;
+    DWORD read = 0;
+    if (!ReadConsoleInputW(input, &record, 1, &read) || read == 0) return;
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+  }
+}
+
+}  // namespace cli

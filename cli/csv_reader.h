@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+// A streaming RFC 4180 reader over UTF-8 text: each record as it was read (its raw text and its
+// line end) and its cells unquoted. A quoted cell may hold the delimiter, quotes ("") and line
+// breaks; a record ends at CRLF, LF or a lone CR outside quotes; a line break at the very end
+// adds no record. Memory holds one record and one piece of input, however long the input.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+enum class TLineEnd { None, CRLF, LF, CR };
+std::string_view LineEndText(TLineEnd end) noexcept;
+
+struct TCsvRecord {
+  std::string Text;                // as read, without its line end
+  TLineEnd End = TLineEnd::None;   // None only for a last record with no line break after it
+  unsigned long long Line = 0;     // the line it starts on, from 1
+  std::vector<std::string> Cells;  // unquoted; a blank line has one empty cell
+  bool Unterminated = false;       // a quoted cell still open at the end of the input
+
+  bool Blank() const noexcept;     // every cell empty
+};
+
+// Where the reader's text comes from: Read appends the next piece of UTF-8 to text and returns
+// false, appending nothing, at the end.
+class TTextSource {
+ public:
+  virtual ~TTextSource() = default;
+  virtual bool Read(std::string& text) = 0;
+};
+
+class TCsvReader {
+ public:
+  explicit TCsvReader(TTextSource& source) : source_(source) {}
+
+  // The first line's text (up to its first line break outside quotes, at most 64 KiB), read
+  // ahead without consuming it, for choosing the delimiter.
+  std::string_view FirstLine();
+  void SetDelimiter(char delimiter) noexcept { delimiter_ = delimiter; }
+  char Delimiter() const noexcept { return delimiter_; }
+
+  // Reads the next record into record, reusing its storage; false at the end of the input.
+  bool Next(TCsvRecord& record);
+
+ private:
+  bool Refill();
+  static bool Finish(TCsvRecord& record, std::size_t cells, bool unterminated);
+  TTextSource& source_;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+  bool ended_ = false;
+  char delimiter_ = ',';
+  unsigned long long line_ = 1;
+  bool carried_cr_ = false;  // the last piece ended in a CR inside quotes
+};
+
+// The delimiter the first line uses most, outside quotes, among tab, semicolon and comma
+// (preferred in that order on a tie, as a comma may also be the decimal separator); a comma when
+// it holds none.
+char DetectDelimiter(std::string_view first_line) noexcept;
+
+}  // namespace cli

@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: MIT
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "cli/fatal_error.h"
+#include "cli/files.h"
+
+namespace cli {
+
+namespace {
+
+std::string ErrorText(int error) { return std::strerror(error); }
+
+TFileIdentity IdentityOf(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+class TFdSource final : public TByteSource {
+ public:
+  TFdSource(int fd, std::string name, bool owned) : fd_(fd), name_(std::move(name)), owned_(owned) {
+    struct stat st;
+    if (fstat(fd_, &st) == 0) {
+      identity_ = IdentityOf(st);
+      if (S_ISREG(st.st_mode)) size_ = static_cast<std::uint64_t>(st.st_size);
+    }
+  }
+  ~TFdSource() override {
+    if (owned_) close(fd_);
+  }
+  TFdSource(const TFdSource&) = delete;
+  TFdSource& operator=(const TFdSource&) = delete;
+  std::size_t Read(char* buffer, std::size_t size) override {
+    for (;;) {
+      const ssize_t n = read(fd_, buffer, size);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno != EINTR) throw TFatalError("cannot read " + name_ + ": " + ErrorText(errno));
+    }
+  }
+  std::optional<TFileIdentity> Identity() const override { return identity_; }
+  std::optional<std::uint64_t> Size() const override { return size_; }
+
+ private:
+  int fd_;
+  std::string name_;
+  bool owned_;
+  std::optional<TFileIdentity> identity_;
+  std::optional<std::uint64_t> size_;
+};
+
+void WriteAll(int fd, std::string_view bytes, const std::string& name) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw TFatalError("cannot write " + name + ": " + ErrorText(errno));
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// The temporary file a signal removes: its name, kept where a handler may read it.
+char g_temporary[4096];
+volatile sig_atomic_t g_has_temporary = 0;
+
+extern "C" void RemoveTemporaryAndDie(int signal_number) {
+  if (g_has_temporary) unlink(g_temporary);
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
+void InstallSignalHandlers() {
+  for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporaryAndDie;
+    sigemptyset(&action.sa_mask);
+    sigaction(s, &action, nullptr);
+  }
+}
+
+// path with its symbolic links followed, also when the last one points at no file yet.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(4096, '\0');
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) return path;
+    target.resize(static_cast<std::size_t>(n));
+    if (target.starts_with('/')) {
+      path = target;
+    } else {
+      const std::size_t slash = path.rfind('/');
+      path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
+    }
+  }
+  throw TFatalError("cannot write " + path + ": too many symbolic links");
+}
+
+class TPosixOutput final : public TOutputFile {
+ public:
+  TPosixOutput(const std::string& path, const std::optional<TFileIdentity>& input) : name_(path) {
+    target_ = FollowLinks(path);
+    struct stat st;
+    mode_t mode;
+    bool exists = stat(target_.c_str(), &st) == 0;
+    if (exists && input && IdentityOf(st) == *input) {
+      throw TFatalError("the output " + path + " is the input file; write the rated table to another file");
+    }
+    if (exists && !S_ISREG(st.st_mode)) {
+      fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd_ < 0) throw TFatalError("cannot write " + path + ": " + ErrorText(errno));
+      return;
+    }
+    if (exists) {
+      mode = st.st_mode & 07777;
+    } else {
+      const mode_t mask = umask(0);
+      umask(mask);
+      mode = 0666 & ~mask;
+    }
+    const std::size_t slash = target_.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+    temporary_ = dir + "." + base + ".XXXXXX";
+    if (temporary_.size() >= sizeof g_temporary) throw TFatalError("cannot write " + path + ": the name is too long");
+    fd_ = mkstemp(temporary_.data());
+    if (fd_ < 0) throw TFatalError("cannot write " + path + ": " + ErrorText(errno));
+    std::memcpy(g_temporary, temporary_.c_str(), temporary_.size() + 1);
+    g_has_temporary = 1;
+    InstallSignalHandlers();
+    // The old file's owner and group where this user may give them (root may); otherwise the
+    // new file is this user's.
+    if (exists) {
+      const int given = fchown(fd_, st.st_uid, st.st_gid);
+      static_cast<void>(given);
+    }
+    fchmod(fd_, mode);
+  }
+
+  ~TPosixOutput() override {
+    if (fd_ >= 0) close(fd_);
+    if (!temporary_.empty()) Discard();
+  }
+  TPosixOutput(const TPosixOutput&) = delete;
+  TPosixOutput& operator=(const TPosixOutput&) = delete;
+
+  void Write(std::string_view bytes) override { WriteAll(fd_, bytes, name_); }
+
+  void Commit() override {
+    if (temporary_.empty()) return;
+    if (fsync(fd_) != 0 || close(fd_) != 0) {
+      fd_ = -1;
+      throw TFatalError("cannot write " + name_ + ": " + ErrorText(errno));
+    }
+    fd_ = -1;
+    if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+      throw TFatalError("cannot replace " + name_ + ": " + ErrorText(errno));
+    }
+    g_has_temporary = 0;
+    temporary_.clear();
+  }
+
+ private:
+  void Discard() {
+    g_has_temporary = 0;
+    unlink(temporary_.c_str());
+  }
+  std::string name_;
+  std::string target_;
+  std::string temporary_;
+  int fd_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<TByteSource> OpenInputFile(const std::string& path) {
+  if (path == "-") return std::make_unique<TFdSource>(0, "standard input", false);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw TFatalError("cannot open " + path + ": " + ErrorText(errno));
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    throw TFatalError("cannot read " + path + ": it is a directory");
+  }
+  return std::make_unique<TFdSource>(fd, path, true);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+std::unique_ptr<TOutputFile> TOutputFile::Open(const std::string& path, const std::optional<TFileIdentity>& input) {
+  return std::make_unique<TPosixOutput>(path, input);
+}
+
+}  // namespace cli

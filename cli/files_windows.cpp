@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: MIT
+#include <windows.h>
+
+#include <string>
+
+#include "cli/fatal_error.h"
+#include "cli/files.h"
+#include "cli/windows_text.h"
+
+namespace cli {
+
+namespace {
+
+std::string SystemMessage(DWORD error) {
+  wchar_t* text = nullptr;
+  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                 error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string message = text ? Utf8FromWide(text) : "error " + std::to_string(error);
+  if (text) LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.')) {
+    message.pop_back();
+  }
+  return message;
+}
+
+std::optional<TFileIdentity> IdentityOf(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info)) return std::nullopt;
+  return TFileIdentity{info.dwVolumeSerialNumber,
+                       (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+class THandleSource final : public TByteSource {
+ public:
+  THandleSource(HANDLE handle, std::string name, bool owned) : handle_(handle), name_(std::move(name)), owned_(owned) {
+    identity_ = IdentityOf(handle_);
+    LARGE_INTEGER size;
+    if (identity_ && GetFileSizeEx(handle_, &size)) size_ = static_cast<std::uint64_t>(size.QuadPart);
+  }
+  ~THandleSource() override {
+    if (owned_) CloseHandle(handle_);
+  }
+  THandleSource(const THandleSource&) = delete;
+  THandleSource& operator=(const THandleSource&) = delete;
+  std::size_t Read(char* buffer, std::size_t size) override {
+    if (handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE) return 0;
+    DWORD read = 0;
+    if (!ReadFile(handle_, buffer, static_cast<DWORD>(size), &read, nullptr)) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+      throw TFatalError("cannot read " + name_ + ": " + SystemMessage(error));
+    }
+    return read;
+  }
+  std::optional<TFileIdentity> Identity() const override { return identity_; }
+  std::optional<std::uint64_t> Size() const override { return size_; }
+
+ private:
+  HANDLE handle_;
+  std::string name_;
+  bool owned_;
+  std::optional<TFileIdentity> identity_;
+  std::optional<std::uint64_t> size_;
+};
+
+// The temporary file Ctrl+C removes.
+std::wstring g_temporary;
+HANDLE g_temporary_handle = INVALID_HANDLE_VALUE;
+
+BOOL WINAPI RemoveTemporaryOnBreak(DWORD) {
+  if (!g_temporary.empty()) {
+    CloseHandle(g_temporary_handle);
+    DeleteFileW(g_temporary.c_str());
+  }
+  return FALSE;  // the default handler ends the process
+}
+
+class TWindowsOutput final : public TOutputFile {
+ public:
+  TWindowsOutput(const std::string& path, const std::optional<TFileIdentity>& input) : name_(path) {
+    target_ = WideFromUtf8(path);
+    // An existing target, its links followed, tells what it is.
+    const HANDLE existing = CreateFileW(target_.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool exists = existing != INVALID_HANDLE_VALUE;
+    if (exists) {
+      const std::optional<TFileIdentity> identity = IdentityOf(existing);
+      const DWORD type = GetFileType(existing);
+      wchar_t final_path[MAX_PATH * 4];
+      const DWORD n = GetFinalPathNameByHandleW(existing, final_path, MAX_PATH * 4, FILE_NAME_NORMALIZED);
+      if (type == FILE_TYPE_DISK && n > 0 && n < MAX_PATH * 4) target_.assign(final_path, n);
+      CloseHandle(existing);
+      if (identity && input && *identity == *input) {
+        throw TFatalError("the output " + path + " is the input file; write the rated table to another file");
+      }
+      if (type != FILE_TYPE_DISK) {
+        handle_ = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle_ == INVALID_HANDLE_VALUE) Fail("cannot write ");
+        return;
+      }
+    }
+    temporary_ = target_ + L".pumprate-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+    handle_ = CreateFileW(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (handle_ == INVALID_HANDLE_VALUE) Fail("cannot write ");
+    exists_ = exists;
+    g_temporary = temporary_;
+    g_temporary_handle = handle_;
+    SetConsoleCtrlHandler(RemoveTemporaryOnBreak, TRUE);
+  }
+
+  ~TWindowsOutput() override {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    if (!temporary_.empty()) {
+      g_temporary.clear();
+      DeleteFileW(temporary_.c_str());
+    }
+  }
+  TWindowsOutput(const TWindowsOutput&) = delete;
+  TWindowsOutput& operator=(const TWindowsOutput&) = delete;
+
+  void Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      DWORD written = 0;
+      if (!WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) Fail("cannot write ");
+      bytes.remove_prefix(written);
+    }
+  }
+
+  void Commit() override {
+    if (temporary_.empty()) return;
+    FlushFileBuffers(handle_);
+    CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+    g_temporary_handle = INVALID_HANDLE_VALUE;
+    // A target another program holds open without sharing it for deletion (as Excel holds a
+    // workbook) is found before trying to replace it, which can leave a file of its own behind.
+    if (exists_) {
+      const HANDLE probe = CreateFileW(target_.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (probe == INVALID_HANDLE_VALUE) FailToReplace(GetLastError());
+      CloseHandle(probe);
+    }
+    // ReplaceFileW keeps the target's attributes and access rights; a new target is a rename.
+    const BOOL done = exists_ ? ReplaceFileW(target_.c_str(), temporary_.c_str(), nullptr,
+                                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                              : MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_WRITE_THROUGH);
+    if (!done) FailToReplace(GetLastError());
+    SetFileAttributesW(target_.c_str(), GetFileAttributesW(target_.c_str()) & ~FILE_ATTRIBUTE_HIDDEN);
+    g_temporary.clear();
+    temporary_.clear();
+  }
+
+ private:
+  [[noreturn]] void FailToReplace(DWORD error) const {
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
+        error == ERROR_LOCK_VIOLATION) {
+      throw TFatalError("cannot replace " + name_ +
+                        ": it is open in another program (such as Excel) or read-only; close it and run again");
+    }
+    throw TFatalError("cannot replace " + name_ + ": " + SystemMessage(error));
+  }
+  [[noreturn]] void Fail(const char* what) const { throw TFatalError(what + name_ + ": " + SystemMessage(GetLastError())); }
+  std::string name_;
+  std::wstring target_;
+  std::wstring temporary_;
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  bool exists_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<TByteSource> OpenInputFile(const std::string& path) {
+  if (path == "-") return std::make_unique<THandleSource>(GetStdHandle(STD_INPUT_HANDLE), "standard input", false);
+  // Shared for writing too, so a file Excel holds open can still be read.
+  const HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) throw TFatalError("cannot open " + path + ": " + SystemMessage(GetLastError()));
+  return std::make_unique<THandleSource>(handle, path, true);
+}
+
+bool FileExists(const std::string& path) {
+  return GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::unique_ptr<TOutputFile> TOutputFile::Open(const std::string& path, const std::optional<TFileIdentity>& input) {
+  return std::make_unique<TWindowsOutput>(path, input);
+}
+
+}  // namespace cli

@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: MIT
+#include "cli/text_encoding.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
+#include "cli/fatal_error.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LEBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BEBom = "\xFE\xFF";
+
+std::string Canonical(std::string_view name) {
+  std::string canonical;
+  for (const char c : name) {
+    if (c != '-' && c != '_') canonical += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return canonical;
+}
+
+// UTF-8 input: checked and passed on as it is.
+class TUtf8Decoder final : public TDecoder {
+ public:
+  explicit TUtf8Decoder(std::size_t offset_base) : offset_(offset_base) {}
+  void Decode(std::string_view piece, bool last, std::string& out) override {
+    std::string_view text = piece;
+    if (!carry_.empty()) {
+      // Complete the character cut off at the end of the last piece, then go on after it.
+      const std::size_t taken = std::min<std::size_t>(piece.size(), 4 - carry_.size());
+      carry_.append(piece.substr(0, taken));
+      bool incomplete = false;
+      const std::size_t valid = ValidUtf8Prefix(carry_, incomplete);
+      if (valid == 0 && incomplete && !last && taken == piece.size()) return;  // still cut off
+      if (valid == 0) Fail();
+      out.append(carry_, 0, valid);
+      const std::size_t used_from_piece = valid - (carry_.size() - taken);
+      offset_ += valid;
+      carry_.clear();
+      text = piece.substr(used_from_piece);
+    }
+    bool incomplete = false;
+    const std::size_t valid = ValidUtf8Prefix(text, incomplete);
+    out.append(text.substr(0, valid));
+    offset_ += valid;
+    if (valid == text.size()) return;
+    if (!incomplete || last) Fail();
+    carry_.assign(text.substr(valid));
+  }
+
+ private:
+  [[noreturn]] void Fail() const { throw TFatalError(InvalidBytesMessage("UTF-8", offset_)); }
+  std::string carry_;
+  unsigned long long offset_;
+};
+
+class TUtf16Decoder final : public TDecoder {
+ public:
+  TUtf16Decoder(bool big_endian, std::size_t offset_base) : big_endian_(big_endian), offset_(offset_base) {}
+  void Decode(std::string_view piece, bool last, std::string& out) override {
+    for (const char byte : piece) {
+      carry_[carried_++] = static_cast<unsigned char>(byte);
+      if (carried_ == 2) {
+        Unit(big_endian_ ? (carry_[0] << 8 | carry_[1]) : (carry_[1] << 8 | carry_[0]), out);
+        carried_ = 0;
+      }
+    }
+    if (last && (carried_ != 0 || high_ != 0)) Fail(offset_);
+  }
+
+ private:
+  void Unit(unsigned unit, std::string& out) {
+    if (high_ != 0) {
+      if (unit < 0xDC00 || unit > 0xDFFF) Fail(offset_ - 2);
+      AppendUtf8(out, 0x10000 + ((high_ - 0xD800) << 10) + (unit - 0xDC00));
+      high_ = 0;
+    } else if (unit >= 0xD800 && unit <= 0xDBFF) {
+      high_ = unit;
+    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      Fail(offset_);
+    } else {
+      AppendUtf8(out, unit);
+    }
+    offset_ += 2;
+  }
+  [[noreturn]] void Fail(unsigned long long offset) const {
+    throw TFatalError(InvalidBytesMessage(big_endian_ ? "UTF-16BE" : "UTF-16LE", offset));
+  }
+  bool big_endian_;
+  unsigned char carry_[2] = {};
+  int carried_ = 0;
+  unsigned high_ = 0;
+  unsigned long long offset_;
+};
+
+}  // namespace
+
+std::size_t ValidUtf8Prefix(std::string_view text, bool& incomplete) noexcept {
+  incomplete = false;
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    // Runs of ASCII eight bytes at a time.
+    while (i + 8 <= n) {
+      std::uint64_t block;
+      __builtin_memcpy(&block, s + i, 8);
+      if (block & 0x8080808080808080ull) break;
+      i += 8;
+    }
+    if (i >= n) break;
+    const unsigned char c = s[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return i;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      if (i + k >= n) {
+        incomplete = true;
+        return i;
+      }
+      const unsigned char b = s[i + k];
+      if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return i;
+    }
+    i += length;
+  }
+  return n;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+TEncoding DetectEncoding(std::string_view head, bool complete) {
+  if (head.starts_with(kUtf8Bom)) return {TEncodingKind::Utf8, "", kUtf8Bom.size()};
+  if (head.starts_with(kUtf16LEBom)) return {TEncodingKind::Utf16LE, "", kUtf16LEBom.size()};
+  if (head.starts_with(kUtf16BEBom)) return {TEncodingKind::Utf16BE, "", kUtf16BEBom.size()};
+  const std::string_view sniffed = head.substr(0, kUtf8SniffLength);
+  bool incomplete = false;
+  const std::size_t valid = ValidUtf8Prefix(sniffed, incomplete);
+  if (valid == sniffed.size() || (incomplete && !(complete && sniffed.size() == head.size()))) {
+    return {TEncodingKind::Utf8, "", 0};
+  }
+  return {TEncodingKind::Legacy, "", 0};
+}
+
+TEncoding NamedEncoding(std::string_view name, std::string_view head) {
+  const std::string canonical = Canonical(name);
+  if (canonical == "utf8") return {TEncodingKind::Utf8, "", head.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0};
+  if (canonical == "utf16le") {
+    return {TEncodingKind::Utf16LE, "", head.starts_with(kUtf16LEBom) ? kUtf16LEBom.size() : 0};
+  }
+  if (canonical == "utf16be") {
+    return {TEncodingKind::Utf16BE, "", head.starts_with(kUtf16BEBom) ? kUtf16BEBom.size() : 0};
+  }
+  if (canonical == "utf16") {
+    if (head.starts_with(kUtf16BEBom)) return {TEncodingKind::Utf16BE, "", kUtf16BEBom.size()};
+    return {TEncodingKind::Utf16LE, "", head.starts_with(kUtf16LEBom) ? kUtf16LEBom.size() : 0};
+  }
+  return {TEncodingKind::Legacy, std::string(name), 0};
+}
+
+std::unique_ptr<TDecoder> MakeDecoder(const TEncoding& encoding) {
+  switch (encoding.Kind) {
+    case TEncodingKind::Utf8:
+      return std::make_unique<TUtf8Decoder>(encoding.BomLength);
+    case TEncodingKind::Utf16LE:
+      return std::make_unique<TUtf16Decoder>(false, encoding.BomLength);
+    case TEncodingKind::Utf16BE:
+      return std::make_unique<TUtf16Decoder>(true, encoding.BomLength);
+    case TEncodingKind::Legacy:
+      break;
+  }
+  return MakeLegacyDecoder(encoding.Name, encoding.BomLength);
+}
+
+std::string InvalidBytesMessage(std::string_view encoding, unsigned long long offset) {
+  return "the input is not valid " + std::string(encoding) + ": invalid bytes at byte " + std::to_string(offset) +
+         " (name its encoding with --encoding)";
+}
+
+}  // namespace cli

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+// Legacy encodings through the system's code pages; the default is the ANSI code page, what
+// Excel writes as plain "CSV". GB18030 is code page 54936.
+#include <windows.h>
+
+#include <cctype>
+#include <string>
+
+#include "cli/fatal_error.h"
+#include "cli/text_encoding.h"
+
+namespace cli {
+
+namespace {
+
+unsigned CodePageNamed(const std::string& name) {
+  if (name.empty()) return GetACP();
+  std::string canonical;
+  for (const char c : name) {
+    if (c != '-' && c != '_') canonical += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  // GB18030 is code page 54936; where the system lacks it (Wine), its two-byte part, code page
+  // 936, which is what Excel writes as plain "CSV" on a Chinese Windows.
+  if (canonical == "gb18030") return IsValidCodePage(54936) ? 54936 : 936;
+  if (canonical == "gbk" || canonical == "gb2312") return 936;
+  if (canonical == "big5") return 950;
+  if (canonical == "shiftjis" || canonical == "sjis") return 932;
+  if (canonical == "ansi") return GetACP();
+  if (canonical.starts_with("cp")) canonical.erase(0, 2);
+  if (canonical.starts_with("windows")) canonical.erase(0, 7);
+  if (!canonical.empty() && canonical.find_first_not_of("0123456789") == std::string::npos && canonical.size() < 6) {
+    const unsigned page = static_cast<unsigned>(std::stoul(canonical));
+    if (IsValidCodePage(page)) return page;
+  }
+  throw TFatalError("unknown encoding '" + name + "'");
+}
+
+class TCodePageDecoder final : public TDecoder {
+ public:
+  TCodePageDecoder(const std::string& name, std::size_t offset_base)
+      : code_page_(CodePageNamed(name)), name_(name.empty() ? "CP" + std::to_string(code_page_) : name),
+        offset_(offset_base) {}
+
+  void Decode(std::string_view piece, bool last, std::string& out) override {
+    carry_.append(piece);
+    const std::size_t whole = last ? carry_.size() : WholeCharacters();
+    if (whole > 0) {
+      const int units = MultiByteToWideChar(code_page_, MB_ERR_INVALID_CHARS, carry_.data(), static_cast<int>(whole),
+                                            nullptr, 0);
+      if (units <= 0) throw TFatalError(InvalidBytesMessage(name_, offset_));
+      wide_.resize(static_cast<std::size_t>(units));
+      MultiByteToWideChar(code_page_, MB_ERR_INVALID_CHARS, carry_.data(), static_cast<int>(whole), wide_.data(),
+                          units);
+      const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide_.data(), units, nullptr, 0, nullptr, nullptr);
+      const std::size_t at = out.size();
+      out.resize(at + static_cast<std::size_t>(bytes));
+      WideCharToMultiByte(CP_UTF8, 0, wide_.data(), units, out.data() + at, bytes, nullptr, nullptr);
+    }
+    offset_ += whole;
+    carry_.erase(0, whole);
+  }
+
+ private:
+  // The bytes of carry_ up to the last character that lies wholly in it.
+  std::size_t WholeCharacters() const {
+    const auto* s = reinterpret_cast<const unsigned char*>(carry_.data());
+    const std::size_t n = carry_.size();
+    std::size_t i = 0;
+    while (i < n) {
+      std::size_t length = 1;
+      if (code_page_ == 54936) {
+        if (s[i] >= 0x81 && s[i] <= 0xFE) length = (i + 1 < n && s[i + 1] >= 0x30 && s[i + 1] <= 0x39) ? 4 : 2;
+      } else if (IsDBCSLeadByteEx(code_page_, s[i])) {
+        length = 2;
+      }
+      if (i + length > n) return i;
+      i += length;
+    }
+    return i;
+  }
+
+  unsigned code_page_;
+  std::string name_;
+  std::string carry_;
+  std::wstring wide_;
+  unsigned long long offset_;
+};
+
+}  // namespace
+
+std::unique_ptr<TDecoder> MakeLegacyDecoder(const std::string& name, std::size_t offset_base) {
+  return std::make_unique<TCodePageDecoder>(name, offset_base);
+}
+
+}  // namespace cli
