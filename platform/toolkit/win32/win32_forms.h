@@ -63,6 +63,7 @@ class TWin32Control : public TWindow, public native::TNativeControl {
   TKind kind_;
   std::function<void()> pressed_;
   TBounds bounds_;
+  bool placed_ = false;
   TGdiFont font_;
   std::unique_ptr<TWholeTextTip> whole_text_tip_;
 };
