@@ -98,37 +98,33 @@ TEST_F(Win32Accessibility, ControlsAreNamedAndDescribedAndTheRuleIsAnUnnamedSepa
   EXPECT_FALSE(Annotations().Current(Handle(Form().Label12), PROPID_ACC_ROLE));
 }
 
+// The form as the program makes it, not yet shown, with the annotation service recorded.
+class Win32AccessibilityStart : public ::testing::Test {
+ protected:
+  TAnnotationRecorder recorder_;
+  int argc_ = 1;
+  char arg0_[24] = "win32_window_tests";
+  char* argv_[2] = {arg0_, nullptr};
+  std::unique_ptr<toolkit::TApplication> application_ = std::make_unique<toolkit::TApplication>(argc_, argv_);
+  TForm1* form_ = nullptr;
+
+  void SetUp() override { application_->CreateForm(form_); }
+};
+
 // The annotations wait for the window to be shown: the service they go through starts COM and
 // loads the accessibility library, which need not hold up the window's first appearance. They are
 // all made as the window is shown, before the thread reads another message.
-TEST(Win32AccessibilityStart, TheFormsAnnotationsAreMadeAsItIsShownNotBefore) {
-  TAnnotationRecorder recorder;
-  int argc = 1;
-  char arg0[] = "win32_window_tests";
-  char* argv[] = {arg0, nullptr};
-  {
-    toolkit::TApplication application(argc, argv);
-    TForm1* form = nullptr;
-    application.CreateForm(form);
-    EXPECT_TRUE(recorder.Calls().empty());
-    form->Show();
-    EXPECT_TRUE(IsWindowVisible(Handle(*form)));
-    EXPECT_EQ(AnnotatedText(recorder, Handle(form->Edit1), PROPID_ACC_NAME), L"流量 m3/h");
-    EXPECT_TRUE(recorder.Current(Handle(form->Label8), PROPID_ACC_ROLE));
-  }
+TEST_F(Win32AccessibilityStart, TheFormsAnnotationsAreMadeAsItIsShownNotBefore) {
+  EXPECT_TRUE(recorder_.Calls().empty());
+  form_->Show();
+  EXPECT_TRUE(IsWindowVisible(Handle(*form_)));
+  EXPECT_EQ(AnnotatedText(recorder_, Handle(form_->Edit1), PROPID_ACC_NAME), L"流量 m3/h");
+  EXPECT_TRUE(recorder_.Current(Handle(form_->Label8), PROPID_ACC_ROLE));
 }
 
-TEST(Win32AccessibilityStart, AFormNeverShownAnnotatesNothing) {
-  TAnnotationRecorder recorder;
-  int argc = 1;
-  char arg0[] = "win32_window_tests";
-  char* argv[] = {arg0, nullptr};
-  {
-    toolkit::TApplication application(argc, argv);
-    TForm1* form = nullptr;
-    application.CreateForm(form);
-  }
-  for (const auto& call : recorder.Calls()) EXPECT_EQ(call.Type, VT_EMPTY);
+TEST_F(Win32AccessibilityStart, AFormNeverShownAnnotatesNothing) {
+  application_.reset();
+  for (const auto& call : recorder_.Calls()) EXPECT_EQ(call.Type, VT_EMPTY);
 }
 
 TEST_F(Win32Accessibility, EveryAnnotationIsTakenBackBeforeItsWindowGoes) {

@@ -27,7 +27,11 @@ TWin32Control::~TWin32Control() {
 }
 
 void TWin32Control::SetBounds(const TBounds& Bounds) {
+  // The face sets a label's bounds again whenever its caption, font or scale may have changed it;
+  // moving a window to where it is still costs the window system a round trip.
+  if (placed_ && Bounds == bounds_) return;
   bounds_ = Bounds;
+  placed_ = true;
   Place();
 }
 

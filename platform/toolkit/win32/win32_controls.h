@@ -64,6 +64,7 @@ class TWin32Control : public TWindow, public virtual native::TNativeControl {
  private:
   TControlHost& host_;
   TBounds bounds_;
+  bool placed_ = false;
   TGdiFont font_;
 };
 
