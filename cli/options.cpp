@@ -24,7 +24,7 @@ constexpr std::string_view kHelp =
     "  --format csv | jsonl    输出格式 output format (jsonl: one JSON object per row)\n"
     "  --chart FILE.svg        图表 also draw the pumps on the efficiency curve (SVG)\n"
     "  --no-table              只要图表 write the chart only, no rated table\n"
-    "  --label A               型号列 the model column for the chart (number or header text)\n"
+    "  --label A               型号列 the chart's model column (number or header text)\n"
     "  -h, --help              本帮助 this help\n"
     "  --version               版本 version\n"
     "表头 Header names: 流量/flow/Q, 扬程/head/H, 转速/speed/n, 效率/实测效率/efficiency/η\n"
