@@ -33,6 +33,7 @@ std::optional<TChartRow> ChartRowOf(const TRowResult& result) {
   row.FlowText = result.FlowText;
   row.HeadText = result.HeadText;
   row.SpeedText = result.SpeedText;
+  row.MeasuredText = result.MeasuredText;
   row.Error = result.Error;
   if (result.Kind == TRowResult::TKind::Error) {
     row.State = TChartRow::TState::Error;
@@ -40,7 +41,6 @@ std::optional<TChartRow> ChartRowOf(const TRowResult& result) {
   }
   FillRated(row, result.Calculation);
   row.Measured = result.Measured;
-  row.MeasuredText = result.MeasuredText;
   row.Margin = result.Margin;
   if (result.Margin) row.MarginText = result.MarginText.View();
   return row;

@@ -226,14 +226,12 @@ int RateCatalogue(const TOptions& options, const std::string& name, TProgramStre
     if (chart) {
       if (std::optional<TChartRow> row = ChartRowOf(result)) chart->Add(std::move(*row));
     }
-    if (options.NoTable) {
-      progress.Row(catalogue.Summary().Rows, text.BytesRead());
-      return;
-    }
-    catalogue.Write(record, result, out);
-    if (out.size() >= kFlushSize) {
-      sink.Write(out);
-      out.clear();
+    if (!options.NoTable) {
+      catalogue.Write(record, result, out);
+      if (out.size() >= kFlushSize) {
+        sink.Write(out);
+        out.clear();
+      }
     }
     progress.Row(catalogue.Summary().Rows, text.BytesRead());
   };
