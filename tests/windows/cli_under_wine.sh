@@ -77,7 +77,7 @@ wait "$holder" 2>/dev/null || true
 [ "$status" -eq 2 ] || fail "replacing a held file exits $status: $err"
 [[ "$err" == *"cannot replace"*"held.csv: it is open in another program"* ]] || fail "message: $err"
 [ "$(cat "$dir/held.csv")" = kept ] || fail "the held file changed"
-[ -z "$(ls -A "$dir" | grep -v -e '^held.csv' -e '^泵型录' -e '^结果.csv$' -e '^err$' -e '^拖放')" ] ||
+[ -z "$(ls -A "$dir" | grep -v -e '^held.csv' -e '^泵型录' -e '^结果.csv$' -e '^err$' -e '^拖放' -e '^泵图.svg$')" ] ||
   fail "files left: $(ls -A "$dir")"
 
 echo "pumprate-cli under Wine: ok"
