@@ -106,6 +106,7 @@ void TCatalogue::Rate(const TCsvRecord& record, TRowResult& result) {
   result.FlowText = CellAt(record, columns_.Flow);
   result.HeadText = CellAt(record, columns_.Head);
   result.SpeedText = CellAt(record, columns_.Speed);
+  result.MeasuredText = columns_.Measured ? CellAt(record, *columns_.Measured) : std::string_view();
   result.Measured.reset();
   result.Margin.reset();
   result.Error.clear();
@@ -126,7 +127,7 @@ void TCatalogue::Rate(const TCsvRecord& record, TRowResult& result) {
     ++summary_.Rated;
     const double ns = result.Calculation.Rating.SpecificSpeed;
     if (!(ns >= 20 && ns <= 300)) ++summary_.OutsideNote;
-    const std::string_view measured = columns_.Measured ? CellAt(record, *columns_.Measured) : std::string_view();
+    const std::string_view measured = result.MeasuredText;
     if (!IsSpaces(measured)) {
       try {
         result.Measured = ReadMeasured(measured, separator_);

@@ -26,6 +26,7 @@ struct TRowResult {
   std::string_view LabelText;                       // the model, when the table has a label column
   std::string_view FlowText, HeadText, SpeedText;  // the duty cells, views into the record
   TCalculation Calculation;                         // when the duty was rated
+  std::string_view MeasuredText;                    // the measured efficiency's cell, when there is one
   std::optional<double> Measured;                   // the measured efficiency, %
   std::optional<double> Margin;                     // measured − standard, percentage points
   TResultText MarginText;

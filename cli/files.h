@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/byte_stream.h"
 
@@ -22,10 +23,12 @@ bool FileExists(const std::string& path);
 // target: the target keeps its permissions, and until then it is as it was. The temporary file
 // is removed when the output is destroyed uncommitted, and on SIGINT, SIGTERM or Ctrl+C. Any
 // other kind of target (a pipe, a device) is written straight. A target that is the input file
-// itself is refused.
+// itself is refused, saying what was to be written there (contents). Two outputs may be open at
+// once (the rated table and the chart).
 class TOutputFile : public TByteSink {
  public:
-  static std::unique_ptr<TOutputFile> Open(const std::string& path, const std::optional<TFileIdentity>& input);
+  static std::unique_ptr<TOutputFile> Open(const std::string& path, const std::optional<TFileIdentity>& input,
+                                           std::string_view contents = "the rated table");
   // Renames the temporary file over the target. Raises TFatalError when it cannot be replaced.
   virtual void Commit() = 0;
 };

@@ -63,12 +63,16 @@ void WriteAll(int fd, std::string_view bytes, const std::string& name) {
   }
 }
 
-// The temporary file a signal removes: its name, kept where a handler may read it.
-char g_temporary[4096];
-volatile sig_atomic_t g_has_temporary = 0;
+// The temporary files a signal removes, one slot for each output open at once: their names,
+// kept where a handler may read them.
+constexpr int kTemporarySlots = 2;
+char g_temporary[kTemporarySlots][4096];
+volatile sig_atomic_t g_has_temporary[kTemporarySlots] = {};
 
 extern "C" void RemoveTemporaryAndDie(int signal_number) {
-  if (g_has_temporary) unlink(g_temporary);
+  for (int i = 0; i < kTemporarySlots; ++i) {
+    if (g_has_temporary[i]) unlink(g_temporary[i]);
+  }
   signal(signal_number, SIG_DFL);
   raise(signal_number);
 }
@@ -103,13 +107,15 @@ std::string FollowLinks(std::string path) {
 
 class TPosixOutput final : public TOutputFile {
  public:
-  TPosixOutput(const std::string& path, const std::optional<TFileIdentity>& input) : name_(path) {
+  TPosixOutput(const std::string& path, const std::optional<TFileIdentity>& input, std::string_view contents)
+      : name_(path) {
     target_ = FollowLinks(path);
     struct stat st;
     mode_t mode;
     bool exists = stat(target_.c_str(), &st) == 0;
     if (exists && input && IdentityOf(st) == *input) {
-      throw TFatalError("the output " + path + " is the input file; write the rated table to another file");
+      throw TFatalError("the output " + path + " is the input file; write " + std::string(contents) +
+                        " to another file");
     }
     if (exists && !S_ISREG(st.st_mode)) {
       fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC);
@@ -127,11 +133,16 @@ class TPosixOutput final : public TOutputFile {
     const std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
     temporary_ = dir + "." + base + ".XXXXXX";
-    if (temporary_.size() >= sizeof g_temporary) throw TFatalError("cannot write " + path + ": the name is too long");
+    if (temporary_.size() >= sizeof g_temporary[0]) throw TFatalError("cannot write " + path + ": the name is too long");
+    while (slot_ < kTemporarySlots && g_has_temporary[slot_]) ++slot_;
+    if (slot_ == kTemporarySlots) throw TFatalError("cannot write " + path + ": too many output files");
     fd_ = mkstemp(temporary_.data());
-    if (fd_ < 0) throw TFatalError("cannot write " + path + ": " + ErrorText(errno));
-    std::memcpy(g_temporary, temporary_.c_str(), temporary_.size() + 1);
-    g_has_temporary = 1;
+    if (fd_ < 0) {
+      temporary_.clear();
+      throw TFatalError("cannot write " + path + ": " + ErrorText(errno));
+    }
+    std::memcpy(g_temporary[slot_], temporary_.c_str(), temporary_.size() + 1);
+    g_has_temporary[slot_] = 1;
     InstallSignalHandlers();
     // The old file's owner and group where this user may give them (root may); otherwise the
     // new file is this user's.
@@ -161,19 +172,20 @@ class TPosixOutput final : public TOutputFile {
     if (rename(temporary_.c_str(), target_.c_str()) != 0) {
       throw TFatalError("cannot replace " + name_ + ": " + ErrorText(errno));
     }
-    g_has_temporary = 0;
+    g_has_temporary[slot_] = 0;
     temporary_.clear();
   }
 
  private:
   void Discard() {
-    g_has_temporary = 0;
+    g_has_temporary[slot_] = 0;
     unlink(temporary_.c_str());
   }
   std::string name_;
   std::string target_;
   std::string temporary_;
   int fd_ = -1;
+  int slot_ = 0;
 };
 
 }  // namespace
@@ -195,8 +207,9 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-std::unique_ptr<TOutputFile> TOutputFile::Open(const std::string& path, const std::optional<TFileIdentity>& input) {
-  return std::make_unique<TPosixOutput>(path, input);
+std::unique_ptr<TOutputFile> TOutputFile::Open(const std::string& path, const std::optional<TFileIdentity>& input,
+                                               std::string_view contents) {
+  return std::make_unique<TPosixOutput>(path, input, contents);
 }
 
 }  // namespace cli

@@ -63,21 +63,24 @@ class THandleSource final : public TByteSource {
   std::optional<std::uint64_t> size_;
 };
 
-// The temporary file Ctrl+C removes.
-std::wstring g_temporary;
-HANDLE g_temporary_handle = INVALID_HANDLE_VALUE;
+// The temporary files Ctrl+C removes, one slot for each output open at once.
+constexpr int kTemporarySlots = 2;
+std::wstring g_temporary[kTemporarySlots];
+HANDLE g_temporary_handle[kTemporarySlots] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE};
 
 BOOL WINAPI RemoveTemporaryOnBreak(DWORD) {
-  if (!g_temporary.empty()) {
-    CloseHandle(g_temporary_handle);
-    DeleteFileW(g_temporary.c_str());
+  for (int i = 0; i < kTemporarySlots; ++i) {
+    if (g_temporary[i].empty()) continue;
+    if (g_temporary_handle[i] != INVALID_HANDLE_VALUE) CloseHandle(g_temporary_handle[i]);
+    DeleteFileW(g_temporary[i].c_str());
   }
   return FALSE;  // the default handler ends the process
 }
 
 class TWindowsOutput final : public TOutputFile {
  public:
-  TWindowsOutput(const std::string& path, const std::optional<TFileIdentity>& input) : name_(path) {
+  TWindowsOutput(const std::string& path, const std::optional<TFileIdentity>& input, std::string_view contents)
+      : name_(path) {
     target_ = WideFromUtf8(path);
     // An existing target, its links followed, tells what it is.
     const HANDLE existing = CreateFileW(target_.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -91,7 +94,8 @@ class TWindowsOutput final : public TOutputFile {
       if (type == FILE_TYPE_DISK && n > 0 && n < MAX_PATH * 4) target_.assign(final_path, n);
       CloseHandle(existing);
       if (identity && input && *identity == *input) {
-        throw TFatalError("the output " + path + " is the input file; write the rated table to another file");
+        throw TFatalError("the output " + path + " is the input file; write " + std::string(contents) +
+                          " to another file");
       }
       if (type != FILE_TYPE_DISK) {
         handle_ = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -100,20 +104,27 @@ class TWindowsOutput final : public TOutputFile {
         return;
       }
     }
-    temporary_ = target_ + L".pumprate-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+    while (slot_ < kTemporarySlots && !g_temporary[slot_].empty()) ++slot_;
+    if (slot_ == kTemporarySlots) throw TFatalError("cannot write " + path + ": too many output files");
+    temporary_ = target_ + L".pumprate-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(slot_) +
+                 L".tmp";
     handle_ = CreateFileW(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                           FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_HIDDEN, nullptr);
-    if (handle_ == INVALID_HANDLE_VALUE) Fail("cannot write ");
+    if (handle_ == INVALID_HANDLE_VALUE) {
+      temporary_.clear();
+      Fail("cannot write ");
+    }
     exists_ = exists;
-    g_temporary = temporary_;
-    g_temporary_handle = handle_;
+    g_temporary[slot_] = temporary_;
+    g_temporary_handle[slot_] = handle_;
     SetConsoleCtrlHandler(RemoveTemporaryOnBreak, TRUE);
   }
 
   ~TWindowsOutput() override {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
     if (!temporary_.empty()) {
-      g_temporary.clear();
+      g_temporary[slot_].clear();
+      g_temporary_handle[slot_] = INVALID_HANDLE_VALUE;
       DeleteFileW(temporary_.c_str());
     }
   }
@@ -133,7 +144,7 @@ class TWindowsOutput final : public TOutputFile {
     FlushFileBuffers(handle_);
     CloseHandle(handle_);
     handle_ = INVALID_HANDLE_VALUE;
-    g_temporary_handle = INVALID_HANDLE_VALUE;
+    g_temporary_handle[slot_] = INVALID_HANDLE_VALUE;
     // A target another program holds open without sharing it for deletion (as Excel holds a
     // workbook) is found before trying to replace it, which can leave a file of its own behind.
     if (exists_) {
@@ -148,7 +159,7 @@ class TWindowsOutput final : public TOutputFile {
                               : MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_WRITE_THROUGH);
     if (!done) FailToReplace(GetLastError());
     SetFileAttributesW(target_.c_str(), GetFileAttributesW(target_.c_str()) & ~FILE_ATTRIBUTE_HIDDEN);
-    g_temporary.clear();
+    g_temporary[slot_].clear();
     temporary_.clear();
   }
 
@@ -167,6 +178,7 @@ class TWindowsOutput final : public TOutputFile {
   std::wstring temporary_;
   HANDLE handle_ = INVALID_HANDLE_VALUE;
   bool exists_ = false;
+  int slot_ = 0;
 };
 
 }  // namespace
@@ -185,8 +197,9 @@ bool FileExists(const std::string& path) {
   return GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::unique_ptr<TOutputFile> TOutputFile::Open(const std::string& path, const std::optional<TFileIdentity>& input) {
-  return std::make_unique<TWindowsOutput>(path, input);
+std::unique_ptr<TOutputFile> TOutputFile::Open(const std::string& path, const std::optional<TFileIdentity>& input,
+                                               std::string_view contents) {
+  return std::make_unique<TWindowsOutput>(path, input, contents);
 }
 
 }  // namespace cli

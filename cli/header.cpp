@@ -104,7 +104,8 @@ std::string QuantityWord(TQuantity q) {
   throw TFatalError(message);
 }
 
-std::size_t ColumnNamed(const std::string& entry, const std::vector<std::string>& first_row, bool& by_text) {
+std::size_t ColumnNamed(const std::string& entry, const std::vector<std::string>& first_row, bool& by_text,
+                        std::string_view option = "--columns") {
   if (!entry.empty() && entry.find_first_not_of("0123456789") == std::string::npos && entry.size() < 7) {
     const std::size_t number = std::stoul(entry);
     if (number >= 1) return number - 1;
@@ -118,7 +119,7 @@ std::size_t ColumnNamed(const std::string& entry, const std::vector<std::string>
   for (std::size_t i = 0; i < first_row.size(); ++i) {
     if (Bare(first_row[i]) == bare) return i;
   }
-  Refuse("--columns names '" + entry + "', which is not a column of the first row.", first_row);
+  Refuse(std::string(option) + " names '" + entry + "', which is not a column of the first row.", first_row);
 }
 
 TColumns FromOptionColumns(const std::vector<std::string>& first_row, const TColumnOptions& options) {
@@ -188,6 +189,12 @@ TColumns ChooseColumns(const std::vector<std::string>& first_row, const TColumnO
     }
   }
   columns.Width = first_row.size();
+  if (!options.Label.empty()) {
+    bool by_text = false;
+    columns.Label = ColumnNamed(options.Label, first_row, by_text, "--label");
+    if (by_text && !columns.Header) throw TFatalError("--label names a header text, but the first row is no header");
+    return columns;
+  }
   for (std::size_t i = 0; i < columns.Width; ++i) {
     if (i != columns.Flow && i != columns.Head && i != columns.Speed && columns.Measured != i) {
       columns.Label = i;

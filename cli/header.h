@@ -23,13 +23,15 @@ std::optional<TQuantity> QuantityNamed(std::string_view cell);
 struct TColumnOptions {
   std::optional<bool> Header;        // --header / --no-header
   std::vector<std::string> Columns;  // --columns: three or four numbers from 1 or header texts
+  std::string Label = {};            // --label: the model's column, a number from 1 or header text
 };
 
 struct TColumns {
   bool Header = false;  // the first row is a header
   std::size_t Flow = 0, Head = 1, Speed = 2;
   std::optional<std::size_t> Measured;
-  // The row's label (the model): the first column that is none of the above, when there is one.
+  // The row's label (the model): the column --label names, else the first column that is none of
+  // the above, when there is one.
   std::optional<std::size_t> Label;
   std::size_t Width = 0;  // the header's cells (the first row's when there is no header)
 };

@@ -22,6 +22,9 @@ constexpr std::string_view kHelp =
     "  --columns A,B,C[,D]     流量,扬程,转速[,实测效率] by number from 1 or header text\n"
     "  --header, --no-header   第一行是/不是表头 the first row is / is not a header\n"
     "  --format csv | jsonl    输出格式 output format (jsonl: one JSON object per row)\n"
+    "  --chart FILE.svg        图表 also draw the pumps on the efficiency curve (SVG)\n"
+    "  --no-table              只要图表 write the chart only, no rated table\n"
+    "  --label A               型号列 the chart's model column (number or header text)\n"
     "  -h, --help              本帮助 this help\n"
     "  --version               版本 version\n"
     "表头 Header names: 流量/flow/Q, 扬程/head/H, 转速/speed/n, 效率/实测效率/efficiency/η\n"
@@ -91,6 +94,15 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
       options.Output = take_value();
       if (options.Output.empty()) throw TFatalError(name + " needs a file name");
       if (options.Output == "-") options.Output.clear();  // standard output, as without -o
+    } else if (name == "--chart") {
+      options.Chart = take_value();
+      if (options.Chart.empty() || options.Chart == "-") throw TFatalError(name + " needs a file name");
+    } else if (name == "--no-table") {
+      no_value();
+      options.NoTable = true;
+    } else if (name == "--label") {
+      options.Columns.Label = take_value();
+      if (options.Columns.Label.empty()) throw TFatalError(name + " needs a column");
     } else if (name == "--delimiter") {
       options.Delimiter = DelimiterNamed(take_value());
     } else if (name == "--decimal") {
@@ -121,6 +133,8 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
       throw TFatalError("unknown option '" + argument + "' (numbers that start with - go after --)");
     }
   }
+  if (options.NoTable && options.Chart.empty()) throw TFatalError("--no-table needs --chart: there is nothing else to write");
+  if (options.NoTable && !options.Output.empty()) throw TFatalError("-o and --no-table: the table is written nowhere");
   return options;
 }
 

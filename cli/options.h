@@ -18,6 +18,8 @@ struct TOptions {
   bool Help = false;
   bool Version = false;
   std::string Output;  // -o FILE; empty for standard output (no -o, or -o -)
+  std::string Chart;   // --chart FILE: the SVG chart; empty for none
+  bool NoTable = false;  // --no-table: the chart only
   std::optional<char> Delimiter;
   std::optional<rtl::TDecimalSeparator> Decimal;
   std::string Encoding;

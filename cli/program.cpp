@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "cli/catalogue.h"
+#include "cli/chart_rows.h"
 #include "cli/csv_reader.h"
 #include "cli/dropped_file.h"
 #include "cli/fatal_error.h"
@@ -102,16 +103,41 @@ class TProgress {
   std::size_t width_ = 0;
 };
 
+// The chart's file, opened before anything is written: never the input, never the table's file.
+std::unique_ptr<TOutputFile> OpenChart(const TOptions& options, const std::optional<TFileIdentity>& input) {
+  if (options.Chart.empty()) return nullptr;
+  if (!options.Output.empty() && SameOutputFile(options.Chart, options.Output)) {
+    throw TFatalError("the chart " + options.Chart + " is the rated table's file; write the chart to another file");
+  }
+  return TOutputFile::Open(options.Chart, input, "the chart");
+}
+
+void WriteChart(const TChart& chart, TOutputFile& file) { file.Write(chart.Svg()); }
+
 int RateOneDuty(const TOptions& options, TProgramStreams& streams) {
   const rtl::TDecimalSeparator separator = options.Decimal.value_or(rtl::LocaleDecimalSeparator());
+  const std::string &flow = options.Operands[0], &head = options.Operands[1], &speed = options.Operands[2];
+  const std::unique_ptr<TOutputFile> chart_file = OpenChart(options, std::nullopt);
+  TChart chart{std::string()};
+  int status = 0;
   try {
-    const TRatingTexts texts = Calculate(options.Operands[0], options.Operands[1], options.Operands[2], separator);
-    streams.Output.Write(texts.SpecificSpeed + "\t" + texts.Efficiency + "\n");
-    return 0;
+    TCalculation calculation;
+    CalculateInto(calculation, flow, head, speed, separator);
+    if (!options.NoTable) {
+      streams.Output.Write(std::string(calculation.SpecificSpeed.View()) + "\t" +
+                           std::string(calculation.Efficiency.View()) + "\n");
+    }
+    if (chart_file) chart.Add(ChartRowOfDuty(calculation, flow, head, speed));
   } catch (const rtl::Exception& e) {
     streams.Error.Write(e.Message() + "\n");
-    return 1;
+    if (chart_file) chart.Add(ChartRowOfDutyError(flow, head, speed, e.Message()));
+    status = 1;
   }
+  if (chart_file) {
+    WriteChart(chart, *chart_file);
+    chart_file->Commit();
+  }
+  return status;
 }
 
 rtl::TDecimalSeparator SeparatorOfRows(const std::deque<TCsvRecord>& rows, const TColumns& columns, char delimiter) {
@@ -136,6 +162,9 @@ int RateCatalogue(const TOptions& options, const std::string& name, TProgramStre
   if (options.Output.empty() && input_identity && streams.OutputIdentity == input_identity) {
     throw TFatalError("standard output is the input file; write the rated table to another file");
   }
+  const std::unique_ptr<TOutputFile> chart_file = OpenChart(options, input_identity);
+  std::optional<TChart> chart;
+  if (chart_file) chart.emplace(ChartSourceName(name));
 
   // The first bytes choose the encoding.
   std::string head;
@@ -174,7 +203,9 @@ int RateCatalogue(const TOptions& options, const std::string& name, TProgramStre
       options.Decimal.value_or(SeparatorOfRows(ahead, columns, reader.Delimiter()));
 
   std::unique_ptr<TOutputFile> file;
-  if (streams.DroppedFiles) {
+  if (options.NoTable) {
+    // The chart only.
+  } else if (streams.DroppedFiles) {
     file = TOutputFile::Open(RatedFileName(name, reader.Delimiter(), FileExists), input_identity);
   } else if (!options.Output.empty()) {
     file = TOutputFile::Open(options.Output, input_identity);
@@ -185,15 +216,22 @@ int RateCatalogue(const TOptions& options, const std::string& name, TProgramStre
   TProgress progress(streams.Error, streams.ErrorIsTerminal, input->Size());
   std::string out;
   out.reserve(kFlushSize + 4096);
-  if (bom_out && options.Format == TOutputFormat::Csv) out += kUtf8Bom;
-  if (has_first && columns.Header) catalogue.WriteHeader(first, out);
+  if (!options.NoTable) {
+    if (bom_out && options.Format == TOutputFormat::Csv) out += kUtf8Bom;
+    if (has_first && columns.Header) catalogue.WriteHeader(first, out);
+  }
   TRowResult result;
   const auto rate = [&](const TCsvRecord& record) {
     catalogue.Rate(record, result);
-    catalogue.Write(record, result, out);
-    if (out.size() >= kFlushSize) {
-      sink.Write(out);
-      out.clear();
+    if (chart) {
+      if (std::optional<TChartRow> row = ChartRowOf(result)) chart->Add(std::move(*row));
+    }
+    if (!options.NoTable) {
+      catalogue.Write(record, result, out);
+      if (out.size() >= kFlushSize) {
+        sink.Write(out);
+        out.clear();
+      }
     }
     progress.Row(catalogue.Summary().Rows, text.BytesRead());
   };
@@ -203,7 +241,9 @@ int RateCatalogue(const TOptions& options, const std::string& name, TProgramStre
     TCsvRecord record = std::move(first);
     while (more && reader.Next(record)) rate(record);
     sink.Write(out);
+    if (chart) WriteChart(*chart, *chart_file);
     if (file) file->Commit();
+    if (chart_file) chart_file->Commit();
   } catch (...) {
     progress.Wipe();
     throw;
@@ -230,6 +270,9 @@ int RunProgram(const std::vector<std::string>& arguments, TProgramStreams& strea
     const auto is_file = [](const std::string& operand) { return operand == "-" || FileExists(operand); };
     if (options.Operands.size() == 3 && std::none_of(options.Operands.begin(), options.Operands.end(), is_file)) {
       return RateOneDuty(options, streams);
+    }
+    if (streams.DroppedFiles && !options.Chart.empty() && options.Operands.size() > 1) {
+      throw TFatalError("--chart draws one file; give one file");
     }
     if (streams.DroppedFiles) {
       // Every file is rated, whatever became of the ones before; the worst status counts.

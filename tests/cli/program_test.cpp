@@ -18,62 +18,15 @@
 #include "cli/csv_reader.h"
 #include "cli/dropped_file.h"
 #include "platform/runtime/errors.h"
+#include "tests/cli/cli_run.h"
 #include "ui/calculate_command.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TRun {
-  int Status;
-  std::string Output;
-  std::string Error;
-};
-
-TRun RunCli(const std::vector<std::string>& arguments, std::string input = {}, bool dropped = false) {
-  cli::TStringSource stdin_source(std::move(input));
-  cli::TStringSink out, err;
-  cli::TProgramStreams streams{stdin_source, out, err, false, std::nullopt, dropped};
-  const int status = cli::RunProgram(arguments, streams);
-  return {status, out.Text, err.Text};
-}
-
-// A folder of its own for each test, removed afterwards.
-class Folder {
- public:
-  Folder() {
-    static int counter = 0;
-    path_ = fs::temp_directory_path() /
-            ("pumprate-cli-test-" + std::to_string(std::random_device{}()) + "-" + std::to_string(++counter));
-    fs::create_directories(path_);
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / fs::u8path(name), std::ios::binary) << bytes;
-    return Path(name);
-  }
-  std::string Path(const std::string& name) const {
-    const std::u8string path = (path_ / fs::u8path(name)).u8string();
-    return std::string(path.begin(), path.end());
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream file(path_ / fs::u8path(name), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
-  std::size_t Files() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(path_), fs::directory_iterator()));
-  }
-
- private:
-  fs::path path_;
-};
+using cli_test::Folder;
+using cli_test::RunCli;
+using cli_test::TRun;
 
 std::size_t RecordsIn(const std::string& utf8_text) {
   cli::TStringSource bytes(utf8_text);
@@ -272,6 +225,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TUsageCase{"bad_decimal", {"--decimal", ";", "x.csv"}, "--decimal takes , or ."},
                     TUsageCase{"bad_format", {"--format", "xml", "x.csv"}, "--format takes csv or jsonl"},
                     TUsageCase{"value_missing", {"x.csv", "-o"}, "-o needs a value"},
+                    TUsageCase{"no_table_without_chart", {"--no-table", "x.csv"}, "--no-table needs --chart"},
+                    TUsageCase{"no_table_with_output", {"--no-table", "--chart", "c.svg", "-o", "t.csv", "x.csv"},
+                               "-o and --no-table"},
+                    TUsageCase{"chart_to_standard_output", {"--chart", "-", "x.csv"}, "--chart needs a file name"},
                     TUsageCase{"unknown_encoding", {"--encoding", "no-such", "-"}, "unknown encoding 'no-such'"}),
     [](const auto& info) { return std::string(info.param.Name); });
 

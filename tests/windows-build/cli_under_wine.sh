@@ -5,6 +5,7 @@
 # file is UTF-8 bytes and to a console the characters; started with a console of its own, as Explorer starts it for a file
 # dropped onto it, it rates the file into NAME.rated.csv beside it, then NAME.rated (2).csv.
 # An output file held open without sharing, as Excel holds one, is not replaced: exit status 2.
+# A chart (--chart) is written beside a Chinese-named file.
 #   cli_under_wine.sh EMULATOR... HOLD_FILE_EXE NEW_CONSOLE_EXE PUMPRATE_CLI_EXE
 set -euo pipefail
 program="${*: -1}"
@@ -28,6 +29,14 @@ grep -q '^pumprate-cli: 1 row, 1 rated, 0 errors' "$dir/err" || fail "summary: $
 "${run[@]}" --encoding gb18030 -o "$windows_dir\\结果.csv" "$windows_dir\\泵型录.csv" 2>/dev/null
 [ "$(cat "$dir/结果.csv")" = "$expected" ] || fail "to a Chinese file name: $(od -c "$dir/结果.csv" | head)"
 [ "$(ls -A "$dir" | wc -l)" -eq 3 ] || fail "files left beside the output: $(ls -A "$dir")"
+
+# The chart beside a Chinese-named file, named by that file's base name, and no table.
+out=$("${run[@]}" --encoding gb18030 --no-table --chart "$windows_dir\\泵图.svg" "$windows_dir\\泵型录.csv" 2>/dev/null)
+[ -z "$out" ] || fail "--no-table wrote $(printf '%q' "$out")"
+xmllint --noout "$dir/泵图.svg" || fail "the chart is no well-formed XML"
+grep -q '<title>泵型录.csv：1 台泵' "$dir/泵图.svg" || fail "chart title: $(grep -m1 '<title>' "$dir/泵图.svg")"
+grep -q '<g class="pump"><title>IS50' "$dir/泵图.svg" || fail "no titled mark for IS50"
+[ "$(ls -A "$dir" | wc -l)" -eq 4 ] || fail "files left beside the chart: $(ls -A "$dir")"
 
 # A console (here a terminal Wine makes one of): the text goes through WriteConsoleW and shows
 # the Chinese; the one-duty form does not wait for a key.
@@ -68,7 +77,7 @@ wait "$holder" 2>/dev/null || true
 [ "$status" -eq 2 ] || fail "replacing a held file exits $status: $err"
 [[ "$err" == *"cannot replace"*"held.csv: it is open in another program"* ]] || fail "message: $err"
 [ "$(cat "$dir/held.csv")" = kept ] || fail "the held file changed"
-[ -z "$(ls -A "$dir" | grep -v -e '^held.csv' -e '^泵型录' -e '^结果.csv$' -e '^err$' -e '^拖放')" ] ||
+[ -z "$(ls -A "$dir" | grep -v -e '^held.csv' -e '^泵型录' -e '^结果.csv$' -e '^err$' -e '^拖放' -e '^泵图.svg$')" ] ||
   fail "files left: $(ls -A "$dir")"
 
 echo "pumprate-cli under Wine: ok"
