@@ -93,8 +93,3 @@ std::vector<const TChartRow*> TChart::DrawnRows() const {
              rows.end());
   return rows;
 }
-
-void TChart::Write(std::ostream& Out) const {
-  const std::string svg = Svg();
-  Out.write(svg.data(), static_cast<std::streamsize>(svg.size()));
-}

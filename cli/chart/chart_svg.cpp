@@ -2,6 +2,7 @@
 // Drawing the chart: the SVG document of the collected rows.
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -186,4 +187,9 @@ std::string TChart::Svg() const {
 
   svg += "</svg>\n";
   return svg;
+}
+
+void TChart::Write(std::ostream& Out) const {
+  const std::string svg = Svg();
+  Out.write(svg.data(), static_cast<std::streamsize>(svg.size()));
 }
