@@ -94,17 +94,7 @@ void Pump(std::string& svg, const TChartAxes& axes, const TChartRow& row) {
   if (row.Measured) {
     const std::string_view colour = below ? kBelowColour : kMeetsColour;
     const double measured = axes.YInside(*row.Measured);
-    svg += "<line x1=\"";
-    AppendCoord(svg, x);
-    svg += "\" y1=\"";
-    AppendCoord(svg, y);
-    svg += "\" x2=\"";
-    AppendCoord(svg, x);
-    svg += "\" y2=\"";
-    AppendCoord(svg, measured);
-    svg += "\" stroke=\"";
-    svg += colour;
-    svg += "\"/>";
+    Line(svg, x, y, x, measured, "stroke=\"" + std::string(colour) + '"');
     Circle(svg, x, y, kStandardFill);
     Triangle(svg, x, measured, !below, colour);
   } else {
