@@ -32,6 +32,7 @@ using win32_test::Handle;
 using win32_test::NativeOf;
 using win32_test::Pump;
 using win32_test::TAnnotationRecorder;
+using win32_test::WithConfirm;
 using win32_test::Win32Window;
 
 // UI Automation's LiveSetting property and its polite value, as the Windows SDK defines them.
@@ -141,20 +142,6 @@ TEST_F(Win32Accessibility, EveryAnnotationIsTakenBackBeforeItsWindowGoes) {
 }
 
 // ---- The Confirm dialog ----------------------------------------------------------------------
-
-// Runs Act inside the Confirm dialog's modal loop once it shows; returns the dialog's answer.
-toolkit::TModalResult WithConfirm(const std::function<void(HWND)>& Act) {
-  static std::function<void(HWND)> act;
-  act = Act;
-  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
-    const HWND dialog = FindWindowW(L"#32770", L"Confirm");
-    if (dialog == nullptr || !IsWindowVisible(dialog)) return;
-    KillTimer(nullptr, id);
-    act(dialog);
-  });
-  return toolkit::MessageDlg("确实要退出程序吗？", toolkit::TMsgDlgType::mtConfirmation,
-                             {toolkit::TMsgDlgBtn::mbOK, toolkit::TMsgDlgBtn::mbCancel});
-}
 
 // What Active Accessibility says of a window's own object: its name and state.
 struct TAccessibleSeen {

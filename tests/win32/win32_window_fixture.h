@@ -17,6 +17,7 @@
 
 #include "platform/runtime/float_text.h"
 #include "platform/toolkit/application.h"
+#include "platform/toolkit/dialogs.h"
 #include "platform/toolkit/win32/win32_application.h"
 #include "platform/toolkit/win32/win32_controls.h"
 #include "platform/toolkit/win32/win32_form.h"
@@ -78,6 +79,20 @@ inline std::pair<DWORD, DWORD> Selection(HWND Edit) {
   DWORD start = 0, end = 0;
   SendMessageW(Edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   return {start, end};
+}
+
+// Runs Act inside the Confirm dialog's modal loop once it shows; returns the dialog's answer.
+inline toolkit::TModalResult WithConfirm(const std::function<void(HWND)>& Act) {
+  static std::function<void(HWND)> act;
+  act = Act;
+  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    const HWND dialog = FindWindowW(L"#32770", L"Confirm");
+    if (dialog == nullptr || !IsWindowVisible(dialog)) return;
+    KillTimer(nullptr, id);
+    act(dialog);
+  });
+  return toolkit::MessageDlg("确实要退出程序吗？", toolkit::TMsgDlgType::mtConfirmation,
+                             {toolkit::TMsgDlgBtn::mbOK, toolkit::TMsgDlgBtn::mbCancel});
 }
 
 class Win32Window : public ::testing::Test {

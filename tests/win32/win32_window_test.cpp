@@ -503,16 +503,7 @@ struct TDialogSeen {
 // Shows the confirmation with the real dialog; Act runs inside its modal loop once it is up and
 // gets it, then the dialog's answer is returned.
 TModalResult WithDialog(const std::function<void(HWND, TDialogSeen&)>& Act, TDialogSeen& seen) {
-  static std::function<void(HWND)> act;
-  act = [&](HWND dialog) { Act(dialog, seen); };
-  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
-    const HWND dialog = FindWindowW(L"#32770", L"Confirm");
-    if (dialog == nullptr || !IsWindowVisible(dialog)) return;
-    KillTimer(nullptr, id);
-    act(dialog);
-  });
-  return toolkit::MessageDlg("确实要退出程序吗？", toolkit::TMsgDlgType::mtConfirmation,
-                             {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel});
+  return win32_test::WithConfirm([&](HWND dialog) { Act(dialog, seen); });
 }
 
 void Describe(HWND dialog, TDialogSeen& seen) {
