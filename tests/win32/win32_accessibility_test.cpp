@@ -296,10 +296,25 @@ TEST_F(Win32Window, TheWholeTextTipAgreesWithTheBoxOnWhetherTheTextIsCut) {
   edit->SetBounds(designed);
 }
 
+// The thread's tooltip windows.
+std::vector<HWND> Tooltips() {
+  std::vector<HWND> tips;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) {
+        wchar_t name[64] = {};
+        GetClassNameW(window, name, 64);
+        if (lstrcmpiW(name, TOOLTIPS_CLASSW) == 0) reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&tips));
+  return tips;
+}
+
 TEST_F(Win32Window, RestingThePointerOnATooNarrowBoxShowsItsWholeText) {
   Form().Edit4->SetText("131.902223743555");
-  const HWND tip = NativeOf(Form().Edit4).WholeTextTip();
-  ASSERT_NE(tip, nullptr);
+  // No tip is made before the pointer first comes onto a box.
+  EXPECT_TRUE(Tooltips().empty());
   RECT box{};
   GetWindowRect(Handle(Form().Edit4), &box);
   // The pointer comes to rest on the box, as a mouse brings it there.
@@ -309,8 +324,14 @@ TEST_F(Win32Window, RestingThePointerOnATooNarrowBoxShowsItsWholeText) {
   move.mi.dx = 1;
   move.mi.dwFlags = MOUSEEVENTF_MOVE;
   SendInput(1, &move, sizeof move);
-  Pump(std::chrono::seconds(10), [&] { return IsWindowVisible(tip) != FALSE; });
-  ASSERT_TRUE(IsWindowVisible(tip));
+  HWND tip = nullptr;
+  Pump(std::chrono::seconds(10), [&] {
+    for (HWND made : Tooltips())
+      if (IsWindowVisible(made)) tip = made;
+    return tip != nullptr;
+  });
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip, NativeOf(Form().Edit4).WholeTextTip());
   EXPECT_EQ(WindowText(tip), L"131.902223743555");
   // The box keeps the focus it had; the tip takes none.
   EXPECT_TRUE(Form().Edit1->Focused());

@@ -2,6 +2,7 @@
 #include "platform/toolkit/win32/win32_controls.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <stdexcept>
 
@@ -42,9 +43,14 @@ void TWin32Control::Place() {
 }
 
 void TWin32Control::SetFont(const TFont& Font) {
+  // The face sets the font again whenever the scale may have changed it; giving a control the font
+  // it has would make a new one and have the control measure it again.
+  if (font_.Handle() != nullptr && Font == font_description_) return;
   TGdiFont font(Font);
-  SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()), TRUE);
+  // A control not showing yet is drawn once it shows; there is nothing to draw again now.
+  SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()), IsWindowVisible(Handle()));
   font_ = std::move(font);  // the old font goes only once the control no longer uses it
+  font_description_ = Font;
 }
 
 std::string TWin32Control::Text() const { return Utf8(WindowText(Handle())); }
@@ -88,6 +94,7 @@ void TWin32Label::SetLabelFor(native::TNativeControl& Control) {
   // Screen readers name a control after the label just before it in z-order: put the control
   // right behind its label.
   const HWND labelled = dynamic_cast<TWin32Control&>(Control).Handle();
+  if (GetWindow(labelled, GW_HWNDPREV) == Handle()) return;
   SetWindowPos(labelled, Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -110,11 +117,18 @@ TWin32Edit::TWin32Edit(TControlHost& Host, int Id)
 }
 
 void TWin32Edit::SetWholeTextHint(bool Show) {
-  if (!Show) {
-    whole_text_tip_.reset();
-  } else if (!whole_text_tip_) {
-    whole_text_tip_ = std::make_unique<TWholeTextTip>(Handle());
-  }
+  whole_text_hint_ = Show;
+  if (!Show) whole_text_tip_.reset();
+}
+
+HWND TWin32Edit::WholeTextTip() {
+  if (!whole_text_hint_) return nullptr;
+  return MadeWholeTextTip().Handle();
+}
+
+TWholeTextTip& TWin32Edit::MadeWholeTextTip() {
+  if (!whole_text_tip_) whole_text_tip_ = std::make_unique<TWholeTextTip>(Handle());
+  return *whole_text_tip_;
 }
 
 void TWin32Edit::FocusByTab() {
@@ -122,7 +136,16 @@ void TWin32Edit::FocusByTab() {
   SendMessageW(Handle(), EM_SETSEL, 0, -1);
 }
 
-std::optional<LRESULT> TWin32Edit::OnMessage(UINT Message, WPARAM, LPARAM LParam) {
+std::optional<LRESULT> TWin32Edit::OnMessage(UINT Message, WPARAM WParam, LPARAM LParam) {
+  // The whole-text tip is made as the pointer first comes onto the box, and given that move so it
+  // starts timing the pointer's rest at once; from then on it watches the box itself.
+  if (Message == WM_MOUSEMOVE && whole_text_hint_ && !whole_text_tip_) {
+    const HWND tip = MadeWholeTextTip().Handle();
+    const DWORD position = GetMessagePos();
+    MSG move{Handle(), Message, WParam, LParam, static_cast<DWORD>(GetMessageTime()),
+             POINT{GET_X_LPARAM(position), GET_Y_LPARAM(position)}};
+    if (tip != nullptr) SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+  }
   // The whole-text tip asks the box it watches for its text.
   if (Message == WM_NOTIFY && whole_text_tip_) return whole_text_tip_->OnNotify(*reinterpret_cast<const NMHDR*>(LParam));
   return std::nullopt;

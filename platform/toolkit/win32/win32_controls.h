@@ -66,6 +66,7 @@ class TWin32Control : public TWindow, public virtual native::TNativeControl {
   TBounds bounds_;
   bool placed_ = false;
   TGdiFont font_;
+  TFont font_description_;  // what font_ was made from
 };
 
 // One line, the caption as it is: no word wrap, no "&" mnemonic; window text on button face.
@@ -86,13 +87,19 @@ class TWin32Edit final : public TWin32Control, public native::TNativeEdit {
   TWin32Edit(TControlHost& Host, int Id);
   void SetWholeTextHint(bool Show) override;
   void FocusByTab() override;
-  // The tooltip showing the whole text, while SetWholeTextHint has it on; else null.
-  HWND WholeTextTip() const noexcept { return whole_text_tip_ ? whole_text_tip_->Handle() : nullptr; }
+  // The tooltip showing the whole text, while SetWholeTextHint has it on (made now if the pointer
+  // has not yet been on the box); else null.
+  HWND WholeTextTip();
 
  protected:
   std::optional<LRESULT> OnMessage(UINT Message, WPARAM WParam, LPARAM LParam) override;
 
  private:
+  TWholeTextTip& MadeWholeTextTip();
+
+  bool whole_text_hint_ = false;
+  // Made when first needed: until the pointer comes onto the box, nothing needs the tip, and
+  // making it would hold back the window's start.
   std::unique_ptr<TWholeTextTip> whole_text_tip_;
 };
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/toolkit/win32/win32_window.h"
 
-#include <commctrl.h>
-
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/toolkit/win32/win32_text.h"
 
@@ -12,9 +12,19 @@ namespace toolkit::win32 {
 
 namespace {
 
-// The window property that leads from a handle to its object.
-constexpr const wchar_t* kObjectProperty = L"pumprate.TWindow";
-constexpr UINT_PTR kSubclassId = 1;
+// The objects behind this thread's windows, by handle. A window is looked up on every message it
+// gets and every notification its parent passes back; a table in the program's own memory answers
+// that without asking the window system, as a window property or the common controls' subclassing
+// (a property looked up twice a message) would. A window has a few dozen at most, so the table is
+// searched in order; room for the next entry is made before its window is created, so attaching
+// inside the window procedure cannot fail.
+thread_local std::vector<std::pair<HWND, TWindow*>> objects;
+
+std::vector<std::pair<HWND, TWindow*>>::iterator Entry(HWND Window) noexcept {
+  auto entry = objects.begin();
+  while (entry != objects.end() && entry->first != Window) ++entry;
+  return entry;
+}
 
 // The object a window being created belongs to, until its first message attaches it.
 thread_local TWindow* creating = nullptr;
@@ -26,20 +36,35 @@ thread_local TWindow* creating = nullptr;
 TWindow::~TWindow() {
   if (hwnd_ == nullptr) return;
   const HWND window = hwnd_;
-  RemovePropW(window, kObjectProperty);
-  if (subclassed_) RemoveWindowSubclass(window, SubclassProcedure, kSubclassId);
-  hwnd_ = nullptr;
+  Detach();
   DestroyWindow(window);
 }
 
 TWindow* TWindow::FromHandle(HWND Window) noexcept {
   if (Window == nullptr) return nullptr;
-  return static_cast<TWindow*>(GetPropW(Window, kObjectProperty));
+  const auto entry = Entry(Window);
+  return entry != objects.end() ? entry->second : nullptr;
 }
 
-void TWindow::Attach(HWND Window) {
+void TWindow::Attach(HWND Window) noexcept {
+  objects.emplace_back(Window, this);
   hwnd_ = Window;
-  SetPropW(Window, kObjectProperty, this);
+}
+
+WNDPROC TWindow::Detach() noexcept {
+  const WNDPROC original = original_;
+  // The system class's procedure is put back unless another subclass has since been put on top
+  // of ours; then it goes on calling ours, which passes the messages on to the class's.
+  if (original_ != nullptr &&
+      GetWindowLongPtrW(hwnd_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&TWindow::SubclassProcedure))
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+  if (const auto entry = Entry(hwnd_); entry != objects.end()) {
+    *entry = objects.back();
+    objects.pop_back();
+  }
+  hwnd_ = nullptr;
+  original_ = nullptr;
+  return original;
 }
 
 void TWindow::CreateOwn(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, const wchar_t* Title, const RECT& Bounds,
@@ -57,6 +82,7 @@ void TWindow::CreateOwn(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, co
     wc.hIcon = Icon;
     if (RegisterClassExW(&wc) == 0) throw std::runtime_error("RegisterClassEx failed");
   }
+  objects.reserve(objects.size() + 1);
   creating = this;
   const HWND window = CreateWindowExW(ExStyle, ClassName, Title, Style, Bounds.left, Bounds.top,
                                       Bounds.right - Bounds.left, Bounds.bottom - Bounds.top, Parent, nullptr,
@@ -66,12 +92,16 @@ void TWindow::CreateOwn(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, co
 }
 
 void TWindow::CreateSystem(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, HWND Parent, int Id) {
+  objects.reserve(objects.size() + 1);
   const HWND window = CreateWindowExW(ExStyle, ClassName, L"", Style, 0, 0, 0, 0, Parent,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)), GetModuleHandleW(nullptr),
                                       nullptr);
   if (window == nullptr) throw std::runtime_error("CreateWindowEx failed");
   Attach(window);
-  subclassed_ = SetWindowSubclass(window, SubclassProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
+  // Subclassed by replacing its procedure: the common controls' SetWindowSubclass would look up a
+  // window property on every message.
+  original_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TWindow::SubclassProcedure)));
 }
 
 std::optional<LRESULT> TWindow::OnMessage(UINT, WPARAM, LPARAM) { return std::nullopt; }
@@ -79,7 +109,7 @@ std::optional<LRESULT> TWindow::OnMessage(UINT, WPARAM, LPARAM) { return std::nu
 std::optional<LRESULT> TWindow::OnReflected(UINT, WPARAM, LPARAM) { return std::nullopt; }
 
 LRESULT TWindow::Default(UINT Message, WPARAM WParam, LPARAM LParam) {
-  if (subclassed_) return DefSubclassProc(hwnd_, Message, WParam, LParam);
+  if (original_ != nullptr) return CallWindowProcW(original_, hwnd_, Message, WParam, LParam);
   return DefWindowProcW(hwnd_, Message, WParam, LParam);
 }
 
@@ -100,6 +130,7 @@ std::optional<LRESULT> TWindow::Reflect(UINT Message, WPARAM WParam, LPARAM LPar
 
 LRESULT TWindow::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) noexcept {
   const HWND window = hwnd_;
+  const WNDPROC original = original_;
   try {
     if (const std::optional<LRESULT> handled = OnMessage(Message, WParam, LParam)) return *handled;
     return Default(Message, WParam, LParam);
@@ -109,7 +140,8 @@ LRESULT TWindow::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) noexcept {
   // The handler failed half-way: let the window's own procedure finish the message if the window
   // still stands, so Windows is left in a consistent state.
   if (!IsWindow(window)) return 0;
-  return subclassed_ ? DefSubclassProc(window, Message, WParam, LParam) : DefWindowProcW(window, Message, WParam, LParam);
+  return original != nullptr ? CallWindowProcW(original, window, Message, WParam, LParam)
+                             : DefWindowProcW(window, Message, WParam, LParam);
 }
 
 LRESULT CALLBACK TWindow::OwnProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
@@ -122,22 +154,22 @@ LRESULT CALLBACK TWindow::OwnProcedure(HWND Window, UINT Message, WPARAM WParam,
   if (object == nullptr) return DefWindowProcW(Window, Message, WParam, LParam);
   if (Message == WM_NCDESTROY) {
     // The window is going on its own (its owner was destroyed, say): the object outlives it.
-    RemovePropW(Window, kObjectProperty);
-    object->hwnd_ = nullptr;
+    object->Detach();
     return DefWindowProcW(Window, Message, WParam, LParam);
   }
   return object->Dispatch(Message, WParam, LParam);
 }
 
-LRESULT CALLBACK TWindow::SubclassProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR,
-                                            DWORD_PTR Data) {
-  auto* object = reinterpret_cast<TWindow*>(Data);
+LRESULT CALLBACK TWindow::SubclassProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+  TWindow* object = FromHandle(Window);
+  if (object == nullptr) {
+    // Let go of while a later subclass still calls this one: the class's own procedure answers.
+    const auto original = reinterpret_cast<WNDPROC>(GetClassLongPtrW(Window, GCLP_WNDPROC));
+    return CallWindowProcW(original, Window, Message, WParam, LParam);
+  }
   if (Message == WM_NCDESTROY) {
-    RemoveWindowSubclass(Window, SubclassProcedure, kSubclassId);
-    RemovePropW(Window, kObjectProperty);
-    object->hwnd_ = nullptr;
-    object->subclassed_ = false;
-    return DefSubclassProc(Window, Message, WParam, LParam);
+    const WNDPROC original = object->Detach();
+    return CallWindowProcW(original, Window, Message, WParam, LParam);
   }
   return object->Dispatch(Message, WParam, LParam);
 }

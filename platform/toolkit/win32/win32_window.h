@@ -25,7 +25,7 @@ class TWindow {
   virtual ~TWindow();
 
   HWND Handle() const noexcept { return hwnd_; }
-  // The object behind a window this backend made, else null.
+  // The object behind a window this backend made on this thread, else null.
   static TWindow* FromHandle(HWND Window) noexcept;
 
  protected:
@@ -47,13 +47,15 @@ class TWindow {
 
  private:
   static LRESULT CALLBACK OwnProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
-  static LRESULT CALLBACK SubclassProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR Id,
-                                            DWORD_PTR Data);
+  static LRESULT CALLBACK SubclassProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
   LRESULT Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) noexcept;
-  void Attach(HWND Window);
+  void Attach(HWND Window) noexcept;
+  // Lets go of the window: its own procedure back where nothing has subclassed it since, the
+  // handle forgotten. Returns the system class's procedure, null for a window of our own class.
+  WNDPROC Detach() noexcept;
 
   HWND hwnd_ = nullptr;
-  bool subclassed_ = false;
+  WNDPROC original_ = nullptr;  // a system control's own procedure, which ours passes messages on to
 };
 
 // A GDI font owned by this object.
