@@ -161,6 +161,66 @@ TEST_F(Win32Window, ControlsAreNumberedFrom100InTheLayoutsOrder) {
   EXPECT_EQ(GetDlgItem(Window(), 118), Handle(Form().Button2));
 }
 
+// A form of three controls, each given its place and caption before the form shows.
+class TThreeControls : public toolkit::TForm {
+ public:
+  TThreeControls() {
+    First = CreateControl<toolkit::TLabel>("First");
+    First->SetBounds({8, 8, 120, 20});
+    First->SetCaption("第一");
+    Second = CreateControl<toolkit::TEdit>("Second");
+    Second->SetBounds({8, 40, 120, 24});
+    Second->SetText("12.5");
+    Third = CreateControl<toolkit::TButton>("Third");
+    Third->SetBounds({8, 72, 80, 30});
+    Third->SetCaption("确定");
+  }
+  toolkit::TLabel* First;
+  toolkit::TEdit* Second;
+  toolkit::TButton* Third;
+};
+
+TEST_F(Win32Window, ControlsWindowsAreMadeInTheirOrderWithTheirPlaceAndTextEvenWhenALaterOneIsNeededFirst) {
+  TThreeControls* form = nullptr;
+  App().CreateForm(form);
+  // The last control is focused before anything else of the form is asked for.
+  form->SetActiveControl(*form->Third);
+  const HWND parent = Handle(*form);
+  const struct {
+    toolkit::TControl* control;
+    RECT place;
+    const wchar_t* text;
+  } rows[] = {{form->First, {8, 8, 128, 28}, L"第一"},
+              {form->Second, {8, 40, 128, 64}, L"12.5"},
+              {form->Third, {8, 72, 88, 102}, L"确定"}};
+  HWND expected = GetWindow(parent, GW_CHILD);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.control->Name());
+    ASSERT_NE(Handle(row.control), nullptr);
+    EXPECT_EQ(Handle(row.control), expected);
+    RECT place{};
+    GetWindowRect(Handle(row.control), &place);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_EQ(place.left, row.place.left);
+    EXPECT_EQ(place.top, row.place.top);
+    EXPECT_EQ(place.right, row.place.right);
+    EXPECT_EQ(place.bottom, row.place.bottom);
+    EXPECT_EQ(WindowText(Handle(row.control)), row.text);
+    EXPECT_NE(SendMessageW(Handle(row.control), WM_GETFONT, 0, 0), 0);
+    expected = GetWindow(expected, GW_HWNDNEXT);
+  }
+  // A control added to a form already showing is on the screen at once.
+  form->Show();
+  auto* later = form->CreateControl<toolkit::TLabel>("Later");
+  later->SetBounds({8, 110, 120, 20});
+  later->SetCaption("后加");
+  ASSERT_NE(Handle(later), nullptr);
+  EXPECT_TRUE(IsWindowVisible(Handle(later)));
+  EXPECT_EQ(WindowText(Handle(later)), L"后加");
+  EXPECT_EQ(GetWindow(Handle(form->Third), GW_HWNDNEXT), Handle(later));
+  form->Close();
+}
+
 TEST_F(Win32Window, AMoveToAScreenOfAnotherDensityLaysTheWindowOutAgain) {
   const int dpi = static_cast<TWin32Form&>(Form().Native()).ScreenDpi();
   const int line = Form().Scale().Line;

@@ -18,13 +18,28 @@ constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 // ---- TWin32Control ---------------------------------------------------------------------------
 
 TWin32Control::TWin32Control(TControlHost& Host, const wchar_t* ClassName, DWORD ExStyle, DWORD Style, int Id)
-    : host_(Host) {
-  CreateSystem(ClassName, ExStyle, Style, Host.ClientWindow(), Id);
-}
+    : host_(Host), class_name_(ClassName), ex_style_(ExStyle), style_(Style), id_(Id) {}
 
 TWin32Control::~TWin32Control() {
+  host_.Forget(*this);
   // Annotations are kept by the system per window handle, which another window may get later.
   if (Handle() != nullptr) ClearAnnotations(Handle());
+}
+
+void TWin32Control::Make() {
+  if (Handle() != nullptr) return;
+  const POINT scroll = host_.ScrollPosition();
+  const RECT bounds{bounds_.Left - scroll.x, bounds_.Top - scroll.y, bounds_.Left - scroll.x + bounds_.Width,
+                    bounds_.Top - scroll.y + bounds_.Height};
+  CreateSystem(class_name_, ex_style_, style_, host_.ClientWindow(), id_, bounds, text_.c_str());
+  text_ = std::wstring();
+  if (font_.Handle() != nullptr) SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), FALSE);
+  Made();
+}
+
+HWND TWin32Control::HandleNeeded() {
+  if (Handle() == nullptr) host_.MakeWindows(*this);
+  return Handle();
 }
 
 void TWin32Control::SetBounds(const TBounds& Bounds) {
@@ -33,7 +48,7 @@ void TWin32Control::SetBounds(const TBounds& Bounds) {
   if (placed_ && Bounds == bounds_) return;
   bounds_ = Bounds;
   placed_ = true;
-  Place();
+  if (Handle() != nullptr) Place();
 }
 
 void TWin32Control::Place() {
@@ -48,37 +63,42 @@ void TWin32Control::SetFont(const TFont& Font) {
   if (font_.Handle() != nullptr && Font == font_description_) return;
   TGdiFont font(Font);
   // A control not showing yet is drawn once it shows; there is nothing to draw again now.
-  SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()), IsWindowVisible(Handle()));
+  if (Handle() != nullptr)
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()), IsWindowVisible(Handle()));
   font_ = std::move(font);  // the old font goes only once the control no longer uses it
   font_description_ = Font;
 }
 
-std::string TWin32Control::Text() const { return Utf8(WindowText(Handle())); }
+std::string TWin32Control::Text() const { return Utf8(Handle() != nullptr ? WindowText(Handle()) : text_); }
 
 void TWin32Control::SetText(std::string_view Text) {
+  if (Handle() == nullptr) {
+    text_ = Utf16(Text);
+    return;
+  }
   // An edit box shows the beginning of a text longer than itself: setting the text puts the caret
   // and the view at its start.
   if (!SetWindowTextW(Handle(), Utf16(Text).c_str())) throw std::runtime_error("SetWindowText failed");
 }
 
-bool TWin32Control::Focused() const { return GetFocus() == Handle(); }
+bool TWin32Control::Focused() const { return Handle() != nullptr && GetFocus() == Handle(); }
 
 void TWin32Control::SetFocus() {
   // A window that is not showing yet only notes the control: focusing it now would activate the
   // hidden window.
-  host_.RememberFocus(Handle());
+  host_.RememberFocus(HandleNeeded());
   const HWND window = host_.ClientWindow();
   if (IsWindowVisible(window) && IsWindowEnabled(window)) ::SetFocus(Handle());
 }
 
-void TWin32Control::FocusByTab() { ::SetFocus(Handle()); }
+void TWin32Control::FocusByTab() { ::SetFocus(HandleNeeded()); }
 
 void TWin32Control::SetAccessibleName(std::string_view Name) {
-  AnnotateAccessible(Handle(), TAccessibleProperty::Name, Utf16(Name));
+  AnnotateAccessible(HandleNeeded(), TAccessibleProperty::Name, Utf16(Name));
 }
 
 void TWin32Control::SetAccessibleDescription(std::string_view Description) {
-  AnnotateAccessible(Handle(), TAccessibleProperty::Description, Utf16(Description));
+  AnnotateAccessible(HandleNeeded(), TAccessibleProperty::Description, Utf16(Description));
 }
 
 // ---- TWin32Label -----------------------------------------------------------------------------
@@ -93,12 +113,13 @@ int TWin32Label::TextWidth(std::string_view Text) const {
 void TWin32Label::SetLabelFor(native::TNativeControl& Control) {
   // Screen readers name a control after the label just before it in z-order: put the control
   // right behind its label.
-  const HWND labelled = dynamic_cast<TWin32Control&>(Control).Handle();
-  if (GetWindow(labelled, GW_HWNDPREV) == Handle()) return;
-  SetWindowPos(labelled, Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  const HWND label = HandleNeeded();
+  const HWND labelled = dynamic_cast<TWin32Control&>(Control).HandleNeeded();
+  if (GetWindow(labelled, GW_HWNDPREV) == label) return;
+  SetWindowPos(labelled, label, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void TWin32Label::SetDecorative() { AnnotateSeparator(Handle()); }
+void TWin32Label::SetDecorative() { AnnotateSeparator(HandleNeeded()); }
 
 std::optional<LRESULT> TWin32Label::OnReflected(UINT Message, WPARAM WParam, LPARAM) {
   if (Message != WM_CTLCOLORSTATIC) return std::nullopt;
@@ -111,7 +132,9 @@ std::optional<LRESULT> TWin32Label::OnReflected(UINT Message, WPARAM WParam, LPA
 // ---- TWin32Edit ------------------------------------------------------------------------------
 
 TWin32Edit::TWin32Edit(TControlHost& Host, int Id)
-    : TWin32Control(Host, WC_EDITW, WS_EX_CLIENTEDGE, kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, Id) {
+    : TWin32Control(Host, WC_EDITW, WS_EX_CLIENTEDGE, kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, Id) {}
+
+void TWin32Edit::Made() {
   // No length limit: 0 lifts typing's limit to the largest the edit control takes.
   SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
 }
@@ -127,12 +150,12 @@ HWND TWin32Edit::WholeTextTip() {
 }
 
 TWholeTextTip& TWin32Edit::MadeWholeTextTip() {
-  if (!whole_text_tip_) whole_text_tip_ = std::make_unique<TWholeTextTip>(Handle());
+  if (!whole_text_tip_) whole_text_tip_ = std::make_unique<TWholeTextTip>(HandleNeeded());
   return *whole_text_tip_;
 }
 
 void TWin32Edit::FocusByTab() {
-  ::SetFocus(Handle());
+  ::SetFocus(HandleNeeded());
   SendMessageW(Handle(), EM_SETSEL, 0, -1);
 }
 

@@ -18,6 +18,8 @@
 
 namespace toolkit::win32 {
 
+class TWin32Control;
+
 // What a control asks of the window it sits in.
 class TControlHost {
  public:
@@ -26,6 +28,11 @@ class TControlHost {
   virtual POINT ScrollPosition() const noexcept = 0;
   // The control to give the focus back to when the window is next activated.
   virtual void RememberFocus(HWND Control) noexcept = 0;
+  // Makes the windows of Control and of every control made before it that has none yet, in the
+  // order the controls were made.
+  virtual void MakeWindows(const TWin32Control& Control) = 0;
+  // Control is going.
+  virtual void Forget(const TWin32Control& Control) noexcept = 0;
 
  protected:
   ~TControlHost() = default;
@@ -33,6 +40,12 @@ class TControlHost {
 
 // What a label, edit box and button do alike. Its bounds are kept in the host's unscrolled client
 // coordinates; the window itself stands where the host's scrolling puts it.
+//
+// The control's window is made when first needed (to be focused, told to a screen reader, shown),
+// at the latest as its host first shows: until then its bounds, font and text are only noted, and
+// the window is made with them, as the form designed it, rather than made and then moved,
+// resized, given a font and a text one by one. The host makes the windows in the order the
+// controls were made, which is their tab and reading order. Handle() is null until then.
 class TWin32Control : public TWindow, public virtual native::TNativeControl {
  public:
   ~TWin32Control() override;
@@ -49,6 +62,10 @@ class TWin32Control : public TWindow, public virtual native::TNativeControl {
 
   // Moves the window to its bounds less the host's scroll position.
   void Place();
+  // Makes the control's window, unless it has one; for the host.
+  void Make();
+  // The control's window, made now (with those made before it) if it has none yet.
+  HWND HandleNeeded();
   // Gives the control the focus as Tab does.
   virtual void FocusByTab();
   // Enter while the control has the focus, which the window handles before the control sees it:
@@ -60,13 +77,20 @@ class TWin32Control : public TWindow, public virtual native::TNativeControl {
   // AutomationId.
   TWin32Control(TControlHost& Host, const wchar_t* ClassName, DWORD ExStyle, DWORD Style, int Id);
   HFONT Font() const noexcept { return font_.Handle(); }
+  // The window has just been made, with the bounds, font and text noted so far.
+  virtual void Made() {}
 
  private:
   TControlHost& host_;
+  const wchar_t* class_name_;
+  DWORD ex_style_;
+  DWORD style_;
+  int id_;
   TBounds bounds_;
   bool placed_ = false;
   TGdiFont font_;
   TFont font_description_;  // what font_ was made from
+  std::wstring text_;       // the text, while there is no window to hold it
 };
 
 // One line, the caption as it is: no word wrap, no "&" mnemonic; window text on button face.
@@ -92,6 +116,7 @@ class TWin32Edit final : public TWin32Control, public native::TNativeEdit {
   HWND WholeTextTip();
 
  protected:
+  void Made() override;
   std::optional<LRESULT> OnMessage(UINT Message, WPARAM WParam, LPARAM LParam) override;
 
  private:

@@ -41,24 +41,53 @@ TWin32Form::~TWin32Form() {
   if (notice_ != nullptr && IsWindow(notice_)) ClearAnnotations(notice_);
 }
 
+template <class TControl>
+std::unique_ptr<TControl> TWin32Form::Adopt(std::unique_ptr<TControl> Control) {
+  if (shown_) {
+    Control->Make();
+  } else {
+    unmade_.push_back(Control.get());
+  }
+  return Control;
+}
+
 std::unique_ptr<native::TNativeLabel> TWin32Form::CreateLabel(std::string_view, int Id) {
-  return std::make_unique<TWin32Label>(*this, Id);
+  return Adopt(std::make_unique<TWin32Label>(*this, Id));
 }
 
 std::unique_ptr<native::TNativeEdit> TWin32Form::CreateEdit(std::string_view, int Id) {
-  return std::make_unique<TWin32Edit>(*this, Id);
+  return Adopt(std::make_unique<TWin32Edit>(*this, Id));
 }
 
 std::unique_ptr<native::TNativeButton> TWin32Form::CreateButton(std::string_view, int Id,
                                                                 std::function<void()> Pressed) {
-  return std::make_unique<TWin32Button>(*this, Id, std::move(Pressed));
+  return Adopt(std::make_unique<TWin32Button>(*this, Id, std::move(Pressed)));
 }
+
+void TWin32Form::MakeWindows(const TWin32Control& Control) {
+  const auto last = std::find(unmade_.begin(), unmade_.end(), &Control);
+  if (last == unmade_.end()) return;
+  // Each window is made before it leaves the list, so a failure leaves the rest to be made later.
+  while (!unmade_.empty()) {
+    TWin32Control* next = unmade_.front();
+    next->Make();
+    unmade_.erase(unmade_.begin());
+    if (next == &Control) break;
+  }
+}
+
+void TWin32Form::Forget(const TWin32Control& Control) noexcept { std::erase(unmade_, &Control); }
 
 std::string TWin32Form::Caption() const { return Utf8(WindowText(Handle())); }
 
 void TWin32Form::SetCaption(std::string_view Caption) { SetWindowTextW(Handle(), Utf16(Caption).c_str()); }
 
 void TWin32Form::SetBounds(const TBounds& Outer) {
+  // The face sets the bounds again once the scale is known, mostly to where they are.
+  RECT now{};
+  if (GetWindowRect(Handle(), &now) && now.left == Outer.Left && now.top == Outer.Top &&
+      now.right - now.left == Outer.Width && now.bottom - now.top == Outer.Height)
+    return;
   SetWindowPos(Handle(), nullptr, Outer.Left, Outer.Top, Outer.Width, Outer.Height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -120,6 +149,7 @@ void TWin32Form::Show() {
       }
     }
   }
+  if (!unmade_.empty()) MakeWindows(*unmade_.back());
   shown_ = true;
   host_.FormShowing();
   ShowWindow(Handle(), command);

@@ -78,6 +78,8 @@ class TWin32Form final : public TWindow, public native::TNativeForm, public TCon
   HWND ClientWindow() const noexcept override { return Handle(); }
   POINT ScrollPosition() const noexcept override { return scroll_; }
   void RememberFocus(HWND Control) noexcept override { focus_ = Control; }
+  void MakeWindows(const TWin32Control& Control) override;
+  void Forget(const TWin32Control& Control) noexcept override;
 
   // The keys the form handles itself before a control sees them (Tab, Enter, Esc); true when the
   // message was handled and must not be dispatched.
@@ -95,11 +97,15 @@ class TWin32Form final : public TWindow, public native::TNativeForm, public TCon
   void ScrollBy(int Bar, WPARAM Request);
   TWin32Control* FocusedControl() const;
   void MoveFocus(bool Backward);
+  // Takes a control just made: its window is made at once if the form has shown, else when needed.
+  template <class TControl>
+  std::unique_ptr<TControl> Adopt(std::unique_ptr<TControl> Control);
 
   native::TFormEvents events_;
   TFormHost& host_;
   HWND owner_;
   std::vector<TWin32Control*> tab_order_;
+  std::vector<TWin32Control*> unmade_;  // the controls without a window yet, in the order they were made
   HWND focus_ = nullptr;
   HWND notice_ = nullptr;
   SIZE extent_{};

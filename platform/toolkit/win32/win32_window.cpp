@@ -91,9 +91,11 @@ void TWindow::CreateOwn(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, co
   if (window == nullptr) throw std::runtime_error("CreateWindowEx failed");
 }
 
-void TWindow::CreateSystem(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, HWND Parent, int Id) {
+void TWindow::CreateSystem(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, HWND Parent, int Id,
+                           const RECT& Bounds, const wchar_t* Text) {
   objects.reserve(objects.size() + 1);
-  const HWND window = CreateWindowExW(ExStyle, ClassName, L"", Style, 0, 0, 0, 0, Parent,
+  const HWND window = CreateWindowExW(ExStyle, ClassName, Text, Style, Bounds.left, Bounds.top,
+                                      Bounds.right - Bounds.left, Bounds.bottom - Bounds.top, Parent,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)), GetModuleHandleW(nullptr),
                                       nullptr);
   if (window == nullptr) throw std::runtime_error("CreateWindowEx failed");

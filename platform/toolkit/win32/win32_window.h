@@ -32,9 +32,11 @@ class TWindow {
   // A window of one of our own classes, registered on first use with the button-face background.
   void CreateOwn(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, const wchar_t* Title, const RECT& Bounds,
                  HWND Parent, HICON Icon = nullptr);
-  // A child window of a system class (STATIC, EDIT, BUTTON) with the control identifier Id,
-  // subclassed so its messages reach OnMessage.
-  void CreateSystem(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, HWND Parent, int Id);
+  // A child window of a system class (STATIC, EDIT, BUTTON) with the control identifier Id, at
+  // Bounds in its parent's client area with the text Text, subclassed so its messages reach
+  // OnMessage.
+  void CreateSystem(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, HWND Parent, int Id, const RECT& Bounds,
+                    const wchar_t* Text);
 
   // A message sent to this window; nothing to let the window's own procedure handle it.
   virtual std::optional<LRESULT> OnMessage(UINT Message, WPARAM WParam, LPARAM LParam);
