@@ -8,16 +8,16 @@
 // toolkit layer stands between, and there is no icon, no application window behind the form and
 // nothing told to screen readers.
 //
-// Options add back, one at a time, work that the program does before its window appears, so that
-// the measurement shows what each costs:
+// Options add back, one at a time, work that the program does at its start, before or right after
+// its window appears, so that the measurement shows what each costs:
 //   --measure-first       measure a line of the 13 px window font before the window is built (the
 //                         scaling rule's measurement: it loads the font and the fonts linked to it)
 //   --application-window  the program's application window: the icons loaded from the
 //                         executable's resources, a window of no size behind the task-bar button,
 //                         shown, owning the form, both given the icons
-//   --annotate            what screen readers are told: the annotation service (COM, oleacc)
-//                         made for each of the 14 annotations the program makes, as it does
-//   --tooltips            the two result boxes' whole-text tooltips
+//   --annotate            what screen readers are told, once the window is shown: the annotation
+//                         service (COM, oleacc) made for each of the 14 annotations the program
+//                         makes, as it does
 //   --fit-labels-shown    once the window is shown, measure every label's caption in its font on
 //                         the screen's device context, as the program fits its labels (here the
 //                         widths already fit, so nothing moves)
@@ -132,9 +132,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR options, int show) {
   const bool measure_first = std::strstr(options, "--measure-first") != nullptr;
   const bool application_window = std::strstr(options, "--application-window") != nullptr;
   const bool annotate = std::strstr(options, "--annotate") != nullptr;
-  const bool tooltips = std::strstr(options, "--tooltips") != nullptr;
   const bool fit_labels_shown = std::strstr(options, "--fit-labels-shown") != nullptr;
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | (tooltips ? ICC_TAB_CLASSES : 0u)};
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 
   HWND owner = nullptr;
@@ -206,25 +205,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR options, int show) {
     }
   }
 
-  if (annotate) Annotate(handles);
-  if (tooltips) {
-    for (const int box : {14, 16}) {
-      const HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
-                                       instance, nullptr);
-      TTTOOLINFOW tool{};
-      tool.cbSize = TTTOOLINFOW_V2_SIZE;
-      tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-      tool.hwnd = handles[box];
-      tool.uId = reinterpret_cast<UINT_PTR>(handles[box]);
-      tool.lpszText = LPSTR_TEXTCALLBACKW;
-      SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-  }
-
   if (owner != nullptr) ShowWindow(owner, SW_SHOWNOACTIVATE);
   ShowWindow(window, show);
   UpdateWindow(window);
+  if (annotate) Annotate(handles);
   if (fit_labels_shown) {
     for (std::size_t i = 0; i < std::size(kControls); ++i) {
       if (kControls[i].Kind != Label) continue;
