@@ -161,7 +161,10 @@ TEST_F(Win32Window, ControlsAreNumberedFrom100InTheLayoutsOrder) {
   EXPECT_EQ(GetDlgItem(Window(), 118), Handle(Form().Button2));
 }
 
-// A form of three controls, each given its place and caption before the form shows.
+// Longer than an edit box lets the user type before its limit is lifted.
+const std::string kLongText(40000, '7');
+
+// A form of three controls, each given its place and text before the form shows.
 class TThreeControls : public toolkit::TForm {
  public:
   TThreeControls() {
@@ -170,7 +173,7 @@ class TThreeControls : public toolkit::TForm {
     First->SetCaption("第一");
     Second = CreateControl<toolkit::TEdit>("Second");
     Second->SetBounds({8, 40, 120, 24});
-    Second->SetText("12.5");
+    Second->SetText(kLongText);
     Third = CreateControl<toolkit::TButton>("Third");
     Third->SetBounds({8, 72, 80, 30});
     Third->SetCaption("确定");
@@ -189,9 +192,9 @@ TEST_F(Win32Window, ControlsWindowsAreMadeInTheirOrderWithTheirPlaceAndTextEvenW
   const struct {
     toolkit::TControl* control;
     RECT place;
-    const wchar_t* text;
+    std::wstring text;
   } rows[] = {{form->First, {8, 8, 128, 28}, L"第一"},
-              {form->Second, {8, 40, 128, 64}, L"12.5"},
+              {form->Second, {8, 40, 128, 64}, Utf16(kLongText)},
               {form->Third, {8, 72, 88, 102}, L"确定"}};
   HWND expected = GetWindow(parent, GW_CHILD);
   for (const auto& row : rows) {

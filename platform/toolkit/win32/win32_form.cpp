@@ -65,8 +65,7 @@ std::unique_ptr<native::TNativeButton> TWin32Form::CreateButton(std::string_view
 }
 
 void TWin32Form::MakeWindows(const TWin32Control& Control) {
-  const auto last = std::find(unmade_.begin(), unmade_.end(), &Control);
-  if (last == unmade_.end()) return;
+  if (std::find(unmade_.begin(), unmade_.end(), &Control) == unmade_.end()) return;
   // Each window is made before it leaves the list, so a failure leaves the rest to be made later.
   while (!unmade_.empty()) {
     TWin32Control* next = unmade_.front();
