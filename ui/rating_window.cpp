@@ -109,6 +109,9 @@ TForm1::TForm1() {
   SetFont({std::string(kFontName), kWindowFontHeight, false});
   for (const TControlRow& row : kForm1Controls)
     std::visit([&](auto field) { CreateFromRow(*this, row, field); }, row.Field);
+  // Fitted to the screen as soon as the layout is read, before anything else is asked of the
+  // controls.
+  ScaleForScreen(kDesignTextHeight);
 
   for (const TAccessibleRow& row : kForm1Accessibility) {
     TControl& control = ControlOf(*this, row.Control);
@@ -129,7 +132,6 @@ TForm1::TForm1() {
   TControl* const tab_order[] = {Edit1, Edit2, Edit3, Button1, Edit4, Edit5, Button2};
   SetTabOrder(tab_order);
   SetActiveControl(*Edit1);
-  ScaleForScreen(kDesignTextHeight);
 }
 
 TForm1::~TForm1() {
