@@ -34,6 +34,7 @@ using toolkit::win32::Utf8;
 using toolkit::win32::WindowText;
 using win32_test::Handle;
 using win32_test::Keys;
+using win32_test::NativeOf;
 using win32_test::Pump;
 using win32_test::Selection;
 using win32_test::Win32Window;
@@ -222,6 +223,27 @@ TEST_F(Win32Window, ControlsWindowsAreMadeInTheirOrderWithTheirPlaceAndTextEvenW
   EXPECT_EQ(WindowText(Handle(later)), L"后加");
   EXPECT_EQ(GetWindow(Handle(form->Third), GW_HWNDNEXT), Handle(later));
   form->Close();
+}
+
+TEST_F(Win32Window, WindowsDestroyedUnderTheirObjectsLeaveThemWithoutWindowsAndTheirHandlesFree) {
+  TThreeControls* form = nullptr;
+  App().CreateForm(form);
+  form->Show();
+  // The box's tip is made; it subclasses the box on top of the toolkit's own procedure.
+  form->Second->SetWholeTextHint(true);
+  ASSERT_NE(NativeOf(form->Second).WholeTextTip(), nullptr) << "the tip could not be made";
+  const HWND box = Handle(form->Second);
+  // The window goes from under the form's objects, as when its owner is destroyed.
+  DestroyWindow(Handle(*form));
+  for (toolkit::TControl* control : {static_cast<toolkit::TControl*>(form->First),
+                                     static_cast<toolkit::TControl*>(form->Second),
+                                     static_cast<toolkit::TControl*>(form->Third)}) {
+    SCOPED_TRACE(control->Name());
+    EXPECT_EQ(Handle(control), nullptr);
+  }
+  EXPECT_FALSE(IsWindow(box));
+  EXPECT_EQ(toolkit::win32::TWindow::FromHandle(box), nullptr);
+  // The objects go later without touching the windows, nor whatever window gets their handles.
 }
 
 TEST_F(Win32Window, AMoveToAScreenOfAnotherDensityLaysTheWindowOutAgain) {
