@@ -202,9 +202,7 @@ TEST_F(Win32Window, ControlsWindowsAreMadeInTheirOrderWithTheirPlaceAndTextEvenW
     SCOPED_TRACE(row.control->Name());
     ASSERT_NE(Handle(row.control), nullptr);
     EXPECT_EQ(Handle(row.control), expected);
-    RECT place{};
-    GetWindowRect(Handle(row.control), &place);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
+    const RECT place = ClientRect(Handle(row.control));
     EXPECT_EQ(place.left, row.place.left);
     EXPECT_EQ(place.top, row.place.top);
     EXPECT_EQ(place.right, row.place.right);
