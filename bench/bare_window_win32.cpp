@@ -14,7 +14,7 @@
 //                         scaling rule's measurement: it loads the font and the fonts linked to it)
 //   --application-window  the program's application window: the icons loaded from the
 //                         executable's resources, a window of no size behind the task-bar button,
-//                         shown, owning the form, both given the icons
+//                         shown, owning the form, both windows' classes given both icons
 //   --annotate            what screen readers are told, once the window is shown: the annotation
 //                         service (COM, oleacc) made for each of the 14 annotations the program
 //                         makes, as it does
@@ -148,6 +148,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR options, int show) {
     owner_class.lpfnWndProc = DefWindowProcW;
     owner_class.hInstance = instance;
     owner_class.hIcon = large_icon;
+    owner_class.hIconSm = small_icon;
     owner_class.lpszClassName = L"BareApplication";
     RegisterClassExW(&owner_class);
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
@@ -155,7 +156,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR options, int show) {
     owner = CreateWindowExW(0, owner_class.lpszClassName, L"bare_window",
                             WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0, nullptr,
                             nullptr, instance, nullptr);
-    SendMessageW(owner, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon));
   }
   if (measure_first) {
     const HFONT font = Font(kWindowFontHeight, false);
@@ -176,10 +176,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR options, int show) {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = L"BareRatingWindow";
   wc.hIcon = large_icon;
+  wc.hIconSm = small_icon;
   RegisterClassExW(&wc);
   const HWND window = CreateWindowExW(0, wc.lpszClassName, L"Form1", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 421, 248,
                                       370, 469, owner, nullptr, instance, nullptr);
-  if (small_icon != nullptr) SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon));
 
   const HFONT window_font = Font(kWindowFontHeight, false);
   const HFONT text_font = Font(16, false);

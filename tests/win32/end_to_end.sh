@@ -45,6 +45,15 @@ read -r fx fy fw fh < <(x_outer_geometry "$form")
 ((fx >= 419 && fx <= 423 && fy >= 246 && fy <= 250 && fw >= 368 && fw <= 372 && fh >= 467 && fh <= 471)) ||
   fail "Form1's frame is at $fx $fy $fw $fh, expected 421 248 370 469"
 
+# The window and the one behind the task-bar button carry the application icon in both of the
+# system's sizes, as Wine hands them to the window manager.
+application=$(xprop -id "$form" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+[ -n "$application" ] || fail "Form1 has no owner window"
+for window in "$form" "$application"; do
+  icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | paste -sd ' ')
+  [ "$icons" = "Icon (32 x 32) Icon (16 x 16)" ] || fail "window $window carries the icons '$icons'"
+done
+
 # Edit1 has the focus: type the duty, Tab to "确定", press it with Enter, read both results.
 type_text 50; key Tab; type_text 20; key Tab; type_text 2900; key Tab Return
 [ -z "$screenshot" ] || { sleep 1; import -window "$form" -frame "$screenshot" 2>/dev/null ||
@@ -137,8 +146,6 @@ restore_separator
 # Minimised through the window manager, the form goes behind the application's window, which
 # becomes iconic; activating that window, as its task-bar button does, brings the form back with
 # the focus and the texts it had. Each step waits for the X state it leads to.
-application=$(xprop -id "$form" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
-[ -n "$application" ] || fail "Form1 has no owner window"
 wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p' | head -n 1; }
 map_state() { xwininfo -id "$1" 2>/dev/null | awk '/Map State/ {print $3}'; }
 xdotool windowminimize "$form"

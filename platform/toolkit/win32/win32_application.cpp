@@ -54,8 +54,7 @@ TWin32Application::TWin32Application(native::TApplicationEvents Events) : events
   const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
   const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
   CreateOwn(kApplicationClass, 0, WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, L"",
-            RECT{x, y, x, y}, nullptr, large_icon_);
-  if (small_icon_ != nullptr) SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
+            RECT{x, y, x, y}, nullptr, large_icon_, small_icon_);
   the_application = this;
 }
 

@@ -29,9 +29,8 @@ TWin32Form::TWin32Form(native::TFormEvents Events, const TFormOwner& Owner)
   // Owned by the application's window, so the form has no task-bar button of its own: the
   // application's button stands for it.
   CreateOwn(kFormClass, 0, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, L"",
-            RECT{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT}, owner_, Owner.LargeIcon);
-  if (Owner.SmallIcon != nullptr)
-    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Owner.SmallIcon));
+            RECT{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT}, owner_, Owner.LargeIcon,
+            Owner.SmallIcon);
   HoldAnnotationsUntilShown(Handle());
 }
 

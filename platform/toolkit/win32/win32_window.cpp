@@ -68,7 +68,7 @@ WNDPROC TWindow::Detach() noexcept {
 }
 
 void TWindow::CreateOwn(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, const wchar_t* Title, const RECT& Bounds,
-                        HWND Parent, HICON Icon) {
+                        HWND Parent, HICON LargeIcon, HICON SmallIcon) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW existing{sizeof existing};
   if (!GetClassInfoExW(instance, ClassName, &existing)) {
@@ -79,7 +79,10 @@ void TWindow::CreateOwn(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, co
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = ClassName;
-    wc.hIcon = Icon;
+    // Both sizes: a class given only the large icon has its small one made at registration, by
+    // finding and loading the executable's icon resource once more.
+    wc.hIcon = LargeIcon;
+    wc.hIconSm = SmallIcon;
     if (RegisterClassExW(&wc) == 0) throw std::runtime_error("RegisterClassEx failed");
   }
   objects.reserve(objects.size() + 1);

@@ -29,9 +29,10 @@ class TWindow {
   static TWindow* FromHandle(HWND Window) noexcept;
 
  protected:
-  // A window of one of our own classes, registered on first use with the button-face background.
+  // A window of one of our own classes, registered on first use with the button-face background
+  // and the given icons, which every window of the class then shows.
   void CreateOwn(const wchar_t* ClassName, DWORD ExStyle, DWORD Style, const wchar_t* Title, const RECT& Bounds,
-                 HWND Parent, HICON Icon = nullptr);
+                 HWND Parent, HICON LargeIcon = nullptr, HICON SmallIcon = nullptr);
   // A child window of a system class (STATIC, EDIT, BUTTON) with the control identifier Id, at
   // Bounds in its parent's client area with the text Text, subclassed so its messages reach
   // OnMessage.
