@@ -5,7 +5,8 @@
 # side by side on a private Xvfb display with no window manager.
 #
 #   bench/window_start.sh [-n ROUNDS] [-w WINDOW_WATCH] [-T TITLE] [-y YARDSTICK]
-#                         [-t TIME_TARGET] [-m MEMORY_TARGET] PROGRAM BARE [NAME=COMMAND ...]
+#                         [-t TIME_TARGET] [-m MEMORY_TARGET] [-o RESULTS] PROGRAM BARE
+#                         [NAME=COMMAND ...]
 #
 # PROGRAM and BARE are command lines (an executable and its arguments, split on spaces); each
 # NAME=COMMAND adds one more program to measure beside them (NAME has no spaces). YARDSTICK names
@@ -22,7 +23,9 @@
 # those two moments, which a busy machine disturbs far less than the times on the clock; and the
 # peak resident set size (VmHWM) half a second after the drawing. Beside each figure its ratio to
 # BARE: the ratio of the medians, and in brackets the median of the ratios taken round by round
-# (the runs of one round share the machine's load).
+# (the runs of one round share the machine's load). With RESULTS, every run's figures are written
+# to that file too, a line each: "PROGRAM ROUND MAP_US PAINT_US MAP_CPU_US PAINT_CPU_US HWM_KIB",
+# PROGRAM counted from 0 in the order given.
 set -euo pipefail
 
 rounds=15
@@ -31,6 +34,7 @@ yardstick="bare Qt window"
 title=()
 time_target=1.05
 memory_target=1.03
+results=''
 while [ $# -gt 0 ]; do
   case "$1" in
     -n) rounds=$2; shift 2 ;;
@@ -39,12 +43,13 @@ while [ $# -gt 0 ]; do
     -y) yardstick=$2; shift 2 ;;
     -t) time_target=$2; shift 2 ;;
     -m) memory_target=$2; shift 2 ;;
+    -o) results=$2; shift 2 ;;
     *) break ;;
   esac
 done
 if [ $# -lt 2 ]; then
   echo "usage: $0 [-n ROUNDS] [-w WINDOW_WATCH] [-T TITLE] [-y YARDSTICK] [-t TIME_TARGET] [-m MEMORY_TARGET]" \
-    "PROGRAM BARE [NAME=COMMAND ...]" >&2
+    "[-o RESULTS] PROGRAM BARE [NAME=COMMAND ...]" >&2
   exit 2
 fi
 [ -x "$watch" ] || { echo "$0: not an executable: $watch (build the window_watch target)" >&2; exit 2; }
@@ -109,6 +114,7 @@ done
 
 # One line per program and round: "PROGRAM ROUND MAP_US PAINT_US MAP_CPU_US PAINT_CPU_US HWM_KIB".
 for i in $(seq 0 $((count - 1))); do awk -v i="$i" '{print i, NR, $0}' "$work/results.$i"; done >"$work/all"
+[ -z "$results" ] || cp "$work/all" "$results"
 
 echo "Window start on Xvfb :$display (no window manager, $priority), $rounds rounds in shuffled order," \
   "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)."

@@ -4,9 +4,11 @@
 # (bench/bare_window_win32.cpp): bench/window_start.sh's measurement, each program started as
 # "wine PROGRAM.exe" in a Wine prefix of its own.
 #
-#   bench/window_start_wine.sh [-n ROUNDS] [-w WINDOW_WATCH] [-p PREFIX] PUMPRATE.exe BARE.exe
-#                              [NAME=BARE_OPTIONS ...]
+#   bench/window_start_wine.sh [-n ROUNDS] [-w WINDOW_WATCH] [-p PREFIX] [-o RESULTS] PUMPRATE.exe
+#                              BARE.exe [NAME=BARE_OPTIONS ...]
 #
+# RESULTS, when given, receives every run's figures (see bench/window_start.sh); like the other
+# paths it is taken from the project's root.
 # Each NAME=BARE_OPTIONS measures the bare window once more with those options (see
 # bench/bare_window_win32.cpp), each adding back one piece of the program's start.
 # Both executables are measured as they would be packaged, stripped of their symbol tables.
@@ -27,16 +29,18 @@ cd "$(dirname "$0")/.."
 rounds=15
 watch=build/bench/bench/window_watch
 prefix=build/windows-bench/wineprefix
+results=()
 while [ $# -gt 0 ]; do
   case "$1" in
     -n) rounds=$2; shift 2 ;;
     -w) watch=$2; shift 2 ;;
     -p) prefix=$2; shift 2 ;;
+    -o) results=(-o "$2"); shift 2 ;;
     *) break ;;
   esac
 done
 if [ $# -lt 2 ]; then
-  echo "usage: $0 [-n ROUNDS] [-w WINDOW_WATCH] [-p PREFIX] PUMPRATE.exe BARE.exe [NAME=BARE_OPTIONS ...]" >&2
+  echo "usage: $0 [-n ROUNDS] [-w WINDOW_WATCH] [-p PREFIX] [-o RESULTS] PUMPRATE.exe BARE.exe [NAME=BARE_OPTIONS ...]" >&2
   exit 2
 fi
 for program in "$1" "$2"; do [ -f "$program" ] || { echo "$0: no such program: $program" >&2; exit 2; }; done
@@ -62,5 +66,5 @@ if chrt -f 10 true 2>/dev/null; then rt=(chrt -f 10); fi
 wine=$(command -v wine)
 variants=()
 for variant in "$@"; do variants+=("${variant%%=*}=$wine $work/bare/bare_window.exe ${variant#*=}"); done
-bench/window_start.sh -n "$rounds" -w "$watch" -T Form1 -y "bare Win32 window" -t 1.1 -m 1.1 \
+bench/window_start.sh -n "$rounds" -w "$watch" "${results[@]}" -T Form1 -y "bare Win32 window" -t 1.1 -m 1.1 \
   "$wine $work/pumprate/pumprate.exe" "$wine $work/bare/bare_window.exe" "${variants[@]}"
