@@ -103,9 +103,7 @@ TControl& ControlOf(TForm1& form, const TField& field) {
 
 }  // namespace
 
-TForm1::TForm1() {
-  SetCaption("Form1");
-  SetBounds(kForm1Bounds);
+TForm1::TForm1() : TForm("Form1", kForm1Bounds) {
   SetFont({std::string(kFontName), kWindowFontHeight, false});
   for (const TControlRow& row : kForm1Controls)
     std::visit([&](auto field) { CreateFromRow(*this, row, field); }, row.Field);

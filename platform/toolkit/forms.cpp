@@ -190,10 +190,15 @@ void TButton::Pressed() {
 
 // ---- TForm -----------------------------------------------------------------------------------
 
-TForm::TForm()
-    : native_(native::CreateForm({.CloseQuery = [this] { return QueryClose(); },
+TForm::TForm() : TForm({}, {}) {}
+
+// The scale is 96 dpi's until ScaleForScreen, so the window is made at Outer itself.
+TForm::TForm(std::string_view Caption, const TBounds& Outer)
+    : bounds_(Outer),
+      native_(native::CreateForm({.CloseQuery = [this] { return QueryClose(); },
                                   .Closed = [this] { Closed(); },
-                                  .DpiChanged = [this](int Dpi, const TBounds& Suggested) { DpiChanged(Dpi, Suggested); }})) {}
+                                  .DpiChanged = [this](int Dpi, const TBounds& Suggested) { DpiChanged(Dpi, Suggested); }},
+                                 {Caption, Outer})) {}
 
 TForm::~TForm() = default;
 

@@ -172,6 +172,9 @@ class TButton final : public TControl {
 class TForm : public TObject {
  public:
   TForm();
+  // A form whose window is made with Caption and at Outer (as SetBounds takes it), as its layout
+  // gives them, rather than made elsewhere and then moved there.
+  TForm(std::string_view Caption, const TBounds& Outer);
   TForm(const TForm&) = delete;
   TForm& operator=(const TForm&) = delete;
   ~TForm() override;

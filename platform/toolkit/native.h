@@ -126,7 +126,14 @@ class TNativeForm {
   virtual bool RequestClose() = 0;
 };
 
-std::unique_ptr<TNativeForm> CreateForm(TFormEvents Events);
+// What a form's window is made with: its title, and its screen position and outer size, frame
+// and title bar included. An empty size leaves the place and size to the platform's default.
+struct TFormDesign {
+  std::string_view Caption;
+  TBounds Outer;
+};
+
+std::unique_ptr<TNativeForm> CreateForm(TFormEvents Events, const TFormDesign& Design);
 
 // What the platform reports to the application.
 struct TApplicationEvents {

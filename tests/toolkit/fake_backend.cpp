@@ -18,7 +18,8 @@ int TFakeLabel::TextWidth(std::string_view Text) const {
 
 // ---- TFakeForm -------------------------------------------------------------------------------
 
-TFakeForm::TFakeForm(toolkit::native::TFormEvents Events) : events_(std::move(Events)) {
+TFakeForm::TFakeForm(toolkit::native::TFormEvents Events, const toolkit::native::TFormDesign& Design)
+    : events_(std::move(Events)), caption_(Design.Caption), outer_(Design.Outer) {
   System().Forms.push_back(this);
 }
 
@@ -96,7 +97,9 @@ int TFakeApplication::Run() {
 
 namespace toolkit::native {
 
-std::unique_ptr<TNativeForm> CreateForm(TFormEvents Events) { return std::make_unique<fake::TFakeForm>(std::move(Events)); }
+std::unique_ptr<TNativeForm> CreateForm(TFormEvents Events, const TFormDesign& Design) {
+  return std::make_unique<fake::TFakeForm>(std::move(Events), Design);
+}
 
 std::unique_ptr<TNativeApplication> CreateApplication(int&, char**, TApplicationEvents Events) {
   return std::make_unique<fake::TFakeApplication>(std::move(Events));

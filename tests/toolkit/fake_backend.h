@@ -92,7 +92,7 @@ class TFakeButton final : public TFakeControl, public toolkit::native::TNativeBu
 
 class TFakeForm final : public toolkit::native::TNativeForm {
  public:
-  explicit TFakeForm(toolkit::native::TFormEvents Events);
+  TFakeForm(toolkit::native::TFormEvents Events, const toolkit::native::TFormDesign& Design);
   ~TFakeForm() override;
 
   std::unique_ptr<toolkit::native::TNativeLabel> CreateLabel(std::string_view Name, int Id) override;

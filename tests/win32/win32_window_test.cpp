@@ -223,6 +223,59 @@ TEST_F(Win32Window, ControlsWindowsAreMadeInTheirOrderWithTheirPlaceAndTextEvenW
   form->Close();
 }
 
+// A form made from its layout: its title and place given to the face when it is made.
+class TDesignedForm : public toolkit::TForm {
+ public:
+  TDesignedForm() : TForm("设计 Form", {140, 120, 300, 200}) {}
+};
+
+// What the window of the form class was created with, seen by a hook on this thread.
+struct TFormCreation {
+  bool Seen = false;
+  CREATESTRUCTW Create{};
+  std::wstring Name;
+};
+TFormCreation* form_creation = nullptr;
+
+LRESULT CALLBACK RecordFormCreation(int Code, WPARAM WParam, LPARAM LParam) {
+  if (Code == HCBT_CREATEWND && form_creation != nullptr) {
+    const CREATESTRUCTW& create = *reinterpret_cast<CBT_CREATEWNDW*>(LParam)->lpcs;
+    wchar_t class_name[64] = {};
+    GetClassNameW(reinterpret_cast<HWND>(WParam), class_name, 64);
+    if (std::wcscmp(class_name, L"PumprateForm") == 0) {
+      form_creation->Seen = true;
+      form_creation->Create = create;
+      form_creation->Name = create.lpszName != nullptr ? create.lpszName : L"";
+    }
+  }
+  return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+TEST_F(Win32Window, AFormMadeFromItsLayoutHasItsWindowMadeThereWithItsTitle) {
+  TFormCreation creation;
+  form_creation = &creation;
+  const HHOOK hook = SetWindowsHookExW(WH_CBT, RecordFormCreation, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  TDesignedForm* form = nullptr;
+  App().CreateForm(form);
+  UnhookWindowsHookEx(hook);
+  form_creation = nullptr;
+  ASSERT_TRUE(creation.Seen);
+  EXPECT_EQ(creation.Name, L"设计 Form");
+  EXPECT_EQ(creation.Create.x, 140);
+  EXPECT_EQ(creation.Create.y, 120);
+  EXPECT_EQ(creation.Create.cx, 300);
+  EXPECT_EQ(creation.Create.cy, 200);
+  RECT outer{};
+  GetWindowRect(Handle(*form), &outer);
+  EXPECT_EQ(outer.left, 140);
+  EXPECT_EQ(outer.top, 120);
+  EXPECT_EQ(outer.right - outer.left, 300);
+  EXPECT_EQ(outer.bottom - outer.top, 200);
+  EXPECT_EQ(form->Caption(), "设计 Form");
+  form->Close();
+}
+
 TEST_F(Win32Window, WindowsDestroyedUnderTheirObjectsLeaveThemWithoutWindowsAndTheirHandlesFree) {
   TThreeControls* form = nullptr;
   App().CreateForm(form);

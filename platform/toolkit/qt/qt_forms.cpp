@@ -236,7 +236,8 @@ void TFormMainWindow::closeEvent(QCloseEvent* event) {
 
 // ---- TQtForm ---------------------------------------------------------------------------------
 
-TQtForm::TQtForm(native::TFormEvents Events) : window_(std::make_unique<TFormMainWindow>(std::move(Events))) {
+TQtForm::TQtForm(native::TFormEvents Events, const native::TFormDesign& Design)
+    : window_(std::make_unique<TFormMainWindow>(std::move(Events))) {
   // Until the window manager's frame is known the outer size is taken as the client size; once it
   // is known the client area shrinks so that frame and client make the designed outer size, and
   // the window goes back to its designed place in case the manager moved the larger one to fit.
@@ -247,6 +248,8 @@ TQtForm::TQtForm(native::TFormEvents Events) : window_(std::make_unique<TFormMai
                    std::max(1, outer_.Height - frame.top() - frame.bottom()));
     window->move(outer_.Left, outer_.Top);
   });
+  if (!Design.Caption.empty()) SetCaption(Design.Caption);
+  if (Design.Outer.Width > 0 && Design.Outer.Height > 0) SetBounds(Design.Outer);
 }
 
 TQtForm::~TQtForm() = default;
@@ -324,6 +327,8 @@ bool TQtForm::RequestClose() { return window_->close(); }
 
 namespace toolkit::native {
 
-std::unique_ptr<TNativeForm> CreateForm(TFormEvents Events) { return std::make_unique<qt::TQtForm>(std::move(Events)); }
+std::unique_ptr<TNativeForm> CreateForm(TFormEvents Events, const TFormDesign& Design) {
+  return std::make_unique<qt::TQtForm>(std::move(Events), Design);
+}
 
 }  // namespace toolkit::native

@@ -111,7 +111,7 @@ class TFormMainWindow final : public QMainWindow {
 
 class TQtForm final : public native::TNativeForm {
  public:
-  explicit TQtForm(native::TFormEvents Events);
+  TQtForm(native::TFormEvents Events, const native::TFormDesign& Design);
   ~TQtForm() override;
   TFormMainWindow* Window() const noexcept { return window_.get(); }
 

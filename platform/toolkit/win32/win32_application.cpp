@@ -66,8 +66,10 @@ TWin32Application::~TWin32Application() {
   }
 }
 
-std::unique_ptr<TWin32Form> TWin32Application::CreateForm(native::TFormEvents Events) {
-  auto form = std::make_unique<TWin32Form>(std::move(Events), TFormOwner{*this, Handle(), large_icon_, small_icon_});
+std::unique_ptr<TWin32Form> TWin32Application::CreateForm(native::TFormEvents Events,
+                                                          const native::TFormDesign& Design) {
+  auto form =
+      std::make_unique<TWin32Form>(std::move(Events), Design, TFormOwner{*this, Handle(), large_icon_, small_icon_});
   forms_.push_back(form.get());
   return form;
 }
@@ -226,10 +228,10 @@ bool PreTranslateFormKeys(const MSG& Message) {
 
 namespace toolkit::native {
 
-std::unique_ptr<TNativeForm> CreateForm(TFormEvents Events) {
+std::unique_ptr<TNativeForm> CreateForm(TFormEvents Events, const TFormDesign& Design) {
   win32::TWin32Application* application = win32::TWin32Application::Instance();
   if (application == nullptr) throw std::logic_error("a form is made while the application exists");
-  return application->CreateForm(std::move(Events));
+  return application->CreateForm(std::move(Events), Design);
 }
 
 std::unique_ptr<TNativeApplication> CreateApplication(int&, char**, TApplicationEvents Events) {

@@ -22,7 +22,7 @@ class TWin32Application final : public TWindow, public native::TNativeApplicatio
   ~TWin32Application() override;
 
   // A form owned by the application's window, with the application's icons.
-  std::unique_ptr<TWin32Form> CreateForm(native::TFormEvents Events);
+  std::unique_ptr<TWin32Form> CreateForm(native::TFormEvents Events, const native::TFormDesign& Design);
   void SetMainForm(native::TNativeForm& Form) override;
   // The main form, while it exists; else null.
   TWin32Form* MainForm() const noexcept { return main_form_; }

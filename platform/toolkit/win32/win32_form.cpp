@@ -24,13 +24,17 @@ bool IsMinimizeCommand(WPARAM command) { return (command & 0xFFF0) == SC_MINIMIZ
 
 }  // namespace
 
-TWin32Form::TWin32Form(native::TFormEvents Events, const TFormOwner& Owner)
+TWin32Form::TWin32Form(native::TFormEvents Events, const native::TFormDesign& Design, const TFormOwner& Owner)
     : events_(std::move(Events)), host_(Owner.Host), owner_(Owner.Window) {
   // Owned by the application's window, so the form has no task-bar button of its own: the
-  // application's button stands for it.
-  CreateOwn(kFormClass, 0, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, L"",
-            RECT{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT}, owner_, Owner.LargeIcon,
-            Owner.SmallIcon);
+  // application's button stands for it. Made where the design puts it: a window moved there
+  // afterwards costs Wine some thirty requests to its server.
+  const TBounds& outer = Design.Outer;
+  const RECT bounds = outer.Width > 0 && outer.Height > 0
+                          ? RECT{outer.Left, outer.Top, outer.Left + outer.Width, outer.Top + outer.Height}
+                          : RECT{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
+  CreateOwn(kFormClass, 0, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, Utf16(Design.Caption).c_str(), bounds, owner_,
+            Owner.LargeIcon, Owner.SmallIcon);
   HoldAnnotationsUntilShown(Handle());
 }
 

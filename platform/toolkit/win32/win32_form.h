@@ -49,7 +49,7 @@ struct TFormOwner {
 
 class TWin32Form final : public TWindow, public native::TNativeForm, public TControlHost {
  public:
-  TWin32Form(native::TFormEvents Events, const TFormOwner& Owner);
+  TWin32Form(native::TFormEvents Events, const native::TFormDesign& Design, const TFormOwner& Owner);
   ~TWin32Form() override;
 
   std::unique_ptr<native::TNativeLabel> CreateLabel(std::string_view Name, int Id) override;
