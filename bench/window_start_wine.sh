@@ -4,8 +4,8 @@
 # (bench/bare_window_win32.cpp): bench/window_start.sh's measurement, each program started as
 # "wine PROGRAM.exe" in a Wine prefix of its own.
 #
-#   bench/window_start_wine.sh [-n ROUNDS] [-w WINDOW_WATCH] [-p PREFIX] [-o RESULTS] PUMPRATE.exe
-#                              BARE.exe [NAME=BARE_OPTIONS ...]
+#   bench/window_start_wine.sh [-n ROUNDS] [-w WINDOW_WATCH] [-p PREFIX] [-o RESULTS] [-c CPUS]
+#                              PUMPRATE.exe BARE.exe [NAME=BARE_OPTIONS ...]
 #
 # RESULTS, when given, receives every run's figures (see bench/window_start.sh); like the other
 # paths it is taken from the project's root.
@@ -21,6 +21,16 @@
 # other work on the machine. The peak resident memory is what Windows reports as the peak working
 # set: Wine takes PeakWorkingSetSize from the process's VmHWM.
 #
+# The whole measurement (X server, Wine server, watcher and programs) runs on the processors CPUS
+# names (as taskset takes them; "all" for no restriction). By default it is one processor, the
+# highest-numbered this script may use: a program under Wine waits on the Wine server and the X
+# server hundreds of times before its window shows, and on a virtual machine with many processors
+# each of those waits, when the two sides run on different processors, costs a wake-up whose
+# length changes from run to run (seen on 15 processors: one program's start from 69 to 171 ms
+# within a run, about twice its time on one processor, and its ratio to the bare window from 1.04
+# to 1.11 between runs). On one processor the time measured is the work done, in the programs and
+# the servers alike.
+#
 # Target: both programs' exec → mapped and peak memory within 1.1×; under Wine the absolute times
 # say little about Windows, the ratio is what counts.
 set -euo pipefail
@@ -30,17 +40,20 @@ rounds=15
 watch=build/bench/bench/window_watch
 prefix=build/windows-bench/wineprefix
 results=()
+cpus=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status | tr ',-' '\n\n' | tail -n 1)
 while [ $# -gt 0 ]; do
   case "$1" in
     -n) rounds=$2; shift 2 ;;
     -w) watch=$2; shift 2 ;;
     -p) prefix=$2; shift 2 ;;
     -o) results=(-o "$2"); shift 2 ;;
+    -c) cpus=$2; shift 2 ;;
     *) break ;;
   esac
 done
 if [ $# -lt 2 ]; then
-  echo "usage: $0 [-n ROUNDS] [-w WINDOW_WATCH] [-p PREFIX] [-o RESULTS] PUMPRATE.exe BARE.exe [NAME=BARE_OPTIONS ...]" >&2
+  echo "usage: $0 [-n ROUNDS] [-w WINDOW_WATCH] [-p PREFIX] [-o RESULTS] [-c CPUS] PUMPRATE.exe BARE.exe" \
+    "[NAME=BARE_OPTIONS ...]" >&2
   exit 2
 fi
 for program in "$1" "$2"; do [ -f "$program" ] || { echo "$0: no such program: $program" >&2; exit 2; }; done
@@ -59,12 +72,17 @@ export LC_ALL=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
 unset LANG LANGUAGE
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 wineserver -k 2>/dev/null || true
+pin=()
+if [ "$cpus" != all ] && [ -n "$cpus" ]; then
+  pin=(taskset -c "$cpus")
+  echo "On processor(s) $cpus (-c all for every processor)."
+fi
 rt=()
 if chrt -f 10 true 2>/dev/null; then rt=(chrt -f 10); fi
-"${rt[@]}" wineserver -p
+"${pin[@]}" "${rt[@]}" wineserver -p
 
 wine=$(command -v wine)
 variants=()
 for variant in "$@"; do variants+=("${variant%%=*}=$wine $work/bare/bare_window.exe ${variant#*=}"); done
-bench/window_start.sh -n "$rounds" -w "$watch" "${results[@]}" -T Form1 -y "bare Win32 window" -t 1.1 -m 1.1 \
+"${pin[@]}" bench/window_start.sh -n "$rounds" -w "$watch" "${results[@]}" -T Form1 -y "bare Win32 window" -t 1.1 -m 1.1 \
   "$wine $work/pumprate/pumprate.exe" "$wine $work/bare/bare_window.exe" "${variants[@]}"

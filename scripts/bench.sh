@@ -4,8 +4,8 @@
 # baselines (each benchmark repeated, medians reported), the catalogue chart against the rating of
 # its rows, then the window start on Xvfb against the same window written directly on Qt
 # (REPETITIONS rounds, at least 15), then the Windows program's window start under Wine against
-# the same window written directly on Win32 (as many rounds; the cross-build is in
-# build/windows-bench).
+# the same window written directly on Win32 (REPETITIONS rounds, at least 31, on one processor;
+# the cross-build is in build/windows-bench).
 #   scripts/bench.sh [REPETITIONS [BENCHMARK FLAGS...]]     (default 9 repetitions)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,8 +46,8 @@ echo
 
 cmake --preset windows-bench
 cmake --build --preset windows-bench
-bench/window_start_wine.sh -n "$((repetitions > 15 ? repetitions : 15))" -w build/bench/bench/window_watch \
+bench/window_start_wine.sh -n "$((repetitions > 31 ? repetitions : 31))" -w build/bench/bench/window_watch \
   build/windows-bench/app/pumprate.exe build/windows-bench/bench/bare_window.exe \
   bare+measure-first=--measure-first bare+application-window=--application-window \
-  bare+annotate=--annotate bare+tooltips=--tooltips bare+fit-labels-shown=--fit-labels-shown \
-  "bare+all-five=--measure-first --application-window --annotate --tooltips --fit-labels-shown"
+  bare+annotate=--annotate bare+fit-labels-shown=--fit-labels-shown \
+  "bare+all-four=--measure-first --application-window --annotate --fit-labels-shown"
