@@ -165,6 +165,24 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"dpi192_small_screen", 192, 16, {0, 0, 1024, 768}, {384, 144, 130, 48}, {284, 0, 740, 919}, 26}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A form made from its layout: its title and place handed to the window as it is made.
+class TDesignedForm : public toolkit::TForm {
+ public:
+  TDesignedForm() : TForm("设计", {421, 248, 370, 469}) {}
+  void FitToScreen() { ScaleForScreen(16); }
+};
+
+TEST_F(Forms, AFormMadeFromItsLayoutIsMadeWithItsTitleAndPlaceAndScaledFromThem) {
+  TDesignedForm form;
+  fake::TFakeForm& fake = FakeOf(form);
+  EXPECT_EQ(fake.Caption(), "设计");
+  EXPECT_EQ(fake.Outer(), (TBounds{421, 248, 370, 469}));
+  // As the window set to those bounds after it is made (the dpi144 row above).
+  fake.Dpi = 144;
+  form.FitToScreen();
+  EXPECT_EQ(fake.Outer(), (TBounds{632, 372, 555, 694}));
+}
+
 TEST_F(Forms, AMoveToAScreenOfAnotherDensityLaysTheWindowOutAgainWhereTheSystemSuggests) {
   Form().FitToScreen();
   Form().Show();
