@@ -153,7 +153,7 @@ void TLabel::AdjustSize() {
 // ---- TEdit -----------------------------------------------------------------------------------
 
 TEdit::TEdit(TForm& Owner, std::string Name)
-    : TEdit(Owner, Name, Owner.Native().CreateEdit(Name, NextId(Owner))) {}
+    : TEdit(Owner, Name, Owner.Native().CreateEdit(Name, NextId(Owner), [this] { EnteredByTab(); })) {}
 
 TEdit::TEdit(TForm& Owner, std::string Name, std::unique_ptr<native::TNativeEdit> Native)
     : TControl(Owner, std::move(Name), *Native), edit_(std::move(Native)) {}
@@ -165,6 +165,12 @@ std::string TEdit::Text() const { return edit_->Text(); }
 void TEdit::SetText(std::string_view Text) { edit_->SetText(Text); }
 
 void TEdit::SetWholeTextHint(bool Show) { edit_->SetWholeTextHint(Show); }
+
+void TEdit::EnteredByTab() {
+  // Selected from its end back to its start, the caret at the start: the box shows the beginning
+  // of the text, and goes on showing it once the focus leaves.
+  RunGuarded([&] { edit_->SelectWholeText(); });
+}
 
 // ---- TButton ---------------------------------------------------------------------------------
 
@@ -195,8 +201,7 @@ TForm::TForm() : TForm({}, {}) {}
 // The scale is 96 dpi's until ScaleForScreen, so the window is made at Outer itself.
 TForm::TForm(std::string_view Caption, const TBounds& Outer)
     : bounds_(Outer),
-      native_(native::CreateForm({.CloseQuery = [this] { return QueryClose(); },
-                                  .Closed = [this] { Closed(); },
+      native_(native::CreateForm({.CloseRequested = [this] { return CloseRequested(); },
                                   .DpiChanged = [this](int Dpi, const TBounds& Suggested) { DpiChanged(Dpi, Suggested); }},
                                  {Caption, Outer})) {}
 
@@ -272,7 +277,19 @@ bool TForm::Visible() const { return native_->Visible(); }
 
 void TForm::Announce(std::string_view Message) { native_->Announce(Message); }
 
-bool TForm::Close() { return native_->RequestClose(); }
+bool TForm::Close() { return CloseRequested(); }
+
+bool TForm::CloseRequested() {
+  if (!QueryClose()) return false;
+  native_->Hide();
+  // The agreement was for this close; the next one asks again.
+  close_confirmed_ = false;
+  if (OnClose) {
+    const TNotifyEvent handler = OnClose;
+    RunGuarded([&] { handler(*this); });
+  }
+  return true;
+}
 
 bool TForm::ConfirmClose(bool MayAsk) {
   if (!MayAsk) close_confirmed_ = true;
@@ -297,13 +314,6 @@ bool TForm::QueryClose() {
   querying_ = false;
   // A query that failed has not agreed to the close.
   return completed && CanClose;
-}
-
-void TForm::Closed() {
-  close_confirmed_ = false;
-  if (!OnClose) return;
-  const TNotifyEvent handler = OnClose;
-  RunGuarded([&] { handler(*this); });
 }
 
 void TForm::ScaleForScreen(int DesignTextHeight) {

@@ -130,7 +130,9 @@ class TLabel final : public TControl {
   bool decorative_ = false;
 };
 
-// A single-line edit box with no length limit.
+// A single-line edit box with no length limit. Entering it by Tab or Shift+Tab selects its whole
+// text with the caret at its start, so that a text longer than the box shows its beginning; a
+// click into it selects nothing.
 class TEdit final : public TControl {
  public:
   TEdit(TForm& Owner, std::string Name);
@@ -143,6 +145,7 @@ class TEdit final : public TControl {
 
  private:
   TEdit(TForm& Owner, std::string Name, std::unique_ptr<native::TNativeEdit> Native);
+  void EnteredByTab();
   std::unique_ptr<native::TNativeEdit> edit_;
 };
 
@@ -212,6 +215,10 @@ class TForm : public TObject {
   bool Visible() const;
   // The close request, as the close box makes it. Returns whether the window closed.
   bool Close();
+  // Every close request, whether from Close() or from the window (the close box, Alt+F4, the
+  // system menu, the task bar): asks OnCloseQuery once, unless a close is agreed already, and on
+  // agreement hides the window and runs OnClose. Returns whether the window closed.
+  bool CloseRequested();
   // Asks OnCloseQuery ahead of a close that is coming (the session ending), or with MayAsk false
   // takes the close as agreed unasked. Once agreed, the close that follows does not ask again,
   // until ForgetCloseAgreement.
@@ -236,7 +243,6 @@ class TForm : public TObject {
   friend class TControl;
   void Adopt(std::unique_ptr<TControl> Control);
   bool QueryClose();
-  void Closed();
   void DpiChanged(int Dpi, const TBounds& Suggested);
   // Gives the native side every size at the current scale: the window's bounds unless Outer is
   // given, its font and every control's bounds and font.

@@ -61,6 +61,9 @@ class TNativeLabel : public virtual TNativeControl {
 
 class TNativeEdit : public virtual TNativeControl {
  public:
+  // Selects the whole text with the caret at its start, the selection anchored at its end, so
+  // that the box shows the text's beginning.
+  virtual void SelectWholeText() = 0;
   // While its text is wider than the box, resting the pointer on it shows the whole text in a
   // tooltip. The box itself stays as it is.
   virtual void SetWholeTextHint(bool Show) = 0;
@@ -72,18 +75,29 @@ class TNativeButton : public virtual TNativeControl {
   virtual void Click() = 0;
 };
 
-// What a form's window reports. CloseQuery is asked on every close request (the close box,
-// Alt+F4, the system menu, the task bar, RequestClose) and refuses the close by returning false;
-// Closed follows once the window has closed. DpiChanged: the window is now on a screen of Dpi dots
-// per inch, and the system suggests Suggested as its outer bounds there.
+// What a form's window reports. CloseRequested is asked on every close request the window gets
+// (the close box, Alt+F4, the system menu, the task bar): the face decides whether the window
+// closes and, when it does, hides it (TNativeForm::Hide) and runs its close event before it
+// returns true. The backend only carries the answer out: false leaves the window as it is.
+// DpiChanged: the window is now on a screen of Dpi dots per inch, and the system suggests
+// Suggested as its outer bounds there.
 struct TFormEvents {
-  std::function<bool()> CloseQuery;
-  std::function<void()> Closed;
+  std::function<bool()> CloseRequested;
   std::function<void(int Dpi, const TBounds& Suggested)> DpiChanged;
 };
 
 // A top-level window with a client area that scrolls when the window is smaller than the extent
 // given by SetClientExtent.
+//
+// The keys every backend keeps in a form, as the face's rules ask (there is no default and no
+// cancel button):
+// - Tab and Shift+Tab move the focus through the order SetTabOrder gives, round from the last to
+//   the first and back. An edit box entered so runs the EnteredByTab its form made it with, and
+//   the face answers with SelectWholeText: the whole text selected, its beginning in view. A click
+//   into a box selects nothing.
+// - Enter or Space on a focused button presses it (its Pressed runs once).
+// - Enter and Esc in an edit box do nothing: no button is pressed, no close is requested, and the
+//   box's text stays as it is.
 class TNativeForm {
  public:
   virtual ~TNativeForm() = default;
@@ -91,7 +105,9 @@ class TNativeForm {
   // Id: the control's number in its window, which automation tools find it by, where the
   // platform has one.
   virtual std::unique_ptr<TNativeLabel> CreateLabel(std::string_view Name, int Id) = 0;
-  virtual std::unique_ptr<TNativeEdit> CreateEdit(std::string_view Name, int Id) = 0;
+  // EnteredByTab runs when the box gets the focus by Tab or Shift+Tab.
+  virtual std::unique_ptr<TNativeEdit> CreateEdit(std::string_view Name, int Id,
+                                                  std::function<void()> EnteredByTab) = 0;
   // Pressed runs when the button is pressed by a click, Enter or Space while it has the focus.
   virtual std::unique_ptr<TNativeButton> CreateButton(std::string_view Name, int Id,
                                                       std::function<void()> Pressed) = 0;
@@ -120,10 +136,9 @@ class TNativeForm {
   virtual void Announce(std::string_view Message) = 0;
 
   virtual void Show() = 0;
+  // Hides the window as a close does; the face calls it once a close is agreed.
+  virtual void Hide() = 0;
   virtual bool Visible() const = 0;
-  // The close request the close box makes: asks CloseQuery and closes on its agreement. Returns
-  // whether the window closed.
-  virtual bool RequestClose() = 0;
 };
 
 // What a form's window is made with: its title, and its screen position and outer size, frame

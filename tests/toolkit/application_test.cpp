@@ -67,7 +67,7 @@ TEST_F(Application, RunShowsTheMainFormAndItsCloseEndsTheLoopWithZeroAfterItsOwn
     other->Show();
     EXPECT_TRUE(other->Close());
     EXPECT_FALSE(FakeApp().ExitCode().has_value());
-    EXPECT_TRUE(FakeOf(*main).RequestClose());
+    EXPECT_TRUE(FakeOf(*main).CloseBox());
   };
   EXPECT_EQ(App().Run(), 0);
   EXPECT_EQ(own_handler, 1);

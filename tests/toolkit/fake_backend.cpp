@@ -10,6 +10,27 @@ TFakeSystem& System() {
   return system;
 }
 
+namespace {
+const toolkit::native::TNativeControl* focus = nullptr;
+}  // namespace
+
+TFakeControl::~TFakeControl() { LoseFocus(); }
+
+bool TFakeControl::Focused() const { return focus == this; }
+
+void TFakeControl::SetFocus() { focus = this; }
+
+void TFakeControl::LoseFocus() noexcept {
+  if (focus == this) focus = nullptr;
+}
+
+void TFakeEdit::SetText(std::string_view Text) {
+  TFakeControl::SetText(Text);
+  selection_ = {};
+}
+
+void TFakeEdit::SelectWholeText() { selection_ = {Text().size(), 0}; }
+
 int TFakeLabel::TextWidth(std::string_view Text) const {
   const auto characters = std::count_if(Text.begin(), Text.end(),
                                         [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
@@ -37,8 +58,9 @@ std::unique_ptr<toolkit::native::TNativeLabel> TFakeForm::CreateLabel(std::strin
   return label;
 }
 
-std::unique_ptr<toolkit::native::TNativeEdit> TFakeForm::CreateEdit(std::string_view Name, int Id) {
-  auto edit = std::make_unique<TFakeEdit>(Name, Id);
+std::unique_ptr<toolkit::native::TNativeEdit> TFakeForm::CreateEdit(std::string_view Name, int Id,
+                                                                   std::function<void()> EnteredByTab) {
+  auto edit = std::make_unique<TFakeEdit>(Name, Id, std::move(EnteredByTab));
   Adopt(edit);
   return edit;
 }
@@ -66,11 +88,31 @@ void TFakeForm::Show() {
   ++shows_;
 }
 
-bool TFakeForm::RequestClose() {
-  if (events_.CloseQuery && !events_.CloseQuery()) return false;
-  visible_ = false;
-  if (events_.Closed) events_.Closed();
-  return true;
+bool TFakeForm::CloseBox() { return events_.CloseRequested(); }
+
+void TFakeForm::Press(keyboard_rules::TKey Key) {
+  using keyboard_rules::TKey;
+  const auto found = std::find_if(tab_order_.begin(), tab_order_.end(),
+                                  [](const toolkit::native::TNativeControl* c) { return c->Focused(); });
+  switch (Key) {
+    case TKey::Tab:
+    case TKey::ShiftTab: {
+      if (tab_order_.empty()) return;
+      const auto count = static_cast<std::ptrdiff_t>(tab_order_.size());
+      const std::ptrdiff_t at = found != tab_order_.end() ? found - tab_order_.begin() : (Key == TKey::Tab ? -1 : 0);
+      const std::ptrdiff_t next = ((Key == TKey::Tab ? at + 1 : at - 1) % count + count) % count;
+      toolkit::native::TNativeControl* control = tab_order_[static_cast<std::size_t>(next)];
+      control->SetFocus();
+      if (auto* edit = dynamic_cast<TFakeEdit*>(control)) edit->EnteredByTab();
+      return;
+    }
+    case TKey::Enter:
+    case TKey::Space:
+      if (found == tab_order_.end()) return;
+      if (auto* button = dynamic_cast<TFakeButton*>(*found)) button->Click();
+      return;
+    case TKey::Esc: return;
+  }
 }
 
 void TFakeForm::MoveToScreen(int NewDpi, const TBounds& Suggested) {

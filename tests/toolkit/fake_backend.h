@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/toolkit/native.h"
+#include "tests/toolkit/keyboard_rules.h"
 
 namespace fake {
 
@@ -21,9 +22,11 @@ using toolkit::TBounds;
 using toolkit::TFont;
 using toolkit::TFrame;
 
+// The focus is one control's at a time, across every fake form.
 class TFakeControl : public virtual toolkit::native::TNativeControl {
  public:
   TFakeControl(std::string_view Name, int Id) : name_(Name), id_(Id) {}
+  ~TFakeControl() override;
   const std::string& Name() const noexcept { return name_; }
   int Id() const noexcept { return id_; }
   const TFont& Font() const noexcept { return font_; }
@@ -35,12 +38,12 @@ class TFakeControl : public virtual toolkit::native::TNativeControl {
   void SetFont(const TFont& Font) override { font_ = Font; }
   std::string Text() const override { return text_; }
   void SetText(std::string_view Text) override { text_ = Text; }
-  bool Focused() const override { return focused_; }
-  void SetFocus() override { focused_ = true; }
+  bool Focused() const override;
+  void SetFocus() override;
   void SetAccessibleName(std::string_view Name) override { accessible_name_ = Name; }
   void SetAccessibleDescription(std::string_view Description) override { accessible_description_ = Description; }
   // The focus moves elsewhere, as a click on another window does.
-  void LoseFocus() noexcept { focused_ = false; }
+  void LoseFocus() noexcept;
 
  private:
   std::string name_;
@@ -48,7 +51,6 @@ class TFakeControl : public virtual toolkit::native::TNativeControl {
   TBounds bounds_;
   TFont font_;
   std::string text_;
-  bool focused_ = false;
   std::string accessible_name_;
   std::string accessible_description_;
 };
@@ -70,13 +72,25 @@ class TFakeLabel final : public TFakeControl, public toolkit::native::TNativeLab
   bool decorative_ = false;
 };
 
+// The box's view follows its caret, as the platforms' boxes do: it shows the beginning of its
+// text while the caret is at the start.
 class TFakeEdit final : public TFakeControl, public toolkit::native::TNativeEdit {
  public:
-  using TFakeControl::TFakeControl;
+  TFakeEdit(std::string_view Name, int Id, std::function<void()> EnteredByTab)
+      : TFakeControl(Name, Id), entered_by_tab_(std::move(EnteredByTab)) {}
+  // A text written puts the caret at its start and selects nothing.
+  void SetText(std::string_view Text) override;
+  void SelectWholeText() override;
   void SetWholeTextHint(bool Show) override { whole_text_hint_ = Show; }
   bool WholeTextHint() const noexcept { return whole_text_hint_; }
+  const keyboard_rules::TSelection& Selection() const noexcept { return selection_; }
+  bool ShowsBeginning() const noexcept { return selection_.Caret == 0; }
+  // The focus came by Tab or Shift+Tab.
+  void EnteredByTab() { entered_by_tab_(); }
 
  private:
+  std::function<void()> entered_by_tab_;
+  keyboard_rules::TSelection selection_;
   bool whole_text_hint_ = false;
 };
 
@@ -96,7 +110,8 @@ class TFakeForm final : public toolkit::native::TNativeForm {
   ~TFakeForm() override;
 
   std::unique_ptr<toolkit::native::TNativeLabel> CreateLabel(std::string_view Name, int Id) override;
-  std::unique_ptr<toolkit::native::TNativeEdit> CreateEdit(std::string_view Name, int Id) override;
+  std::unique_ptr<toolkit::native::TNativeEdit> CreateEdit(std::string_view Name, int Id,
+                                                           std::function<void()> EnteredByTab) override;
   std::unique_ptr<toolkit::native::TNativeButton> CreateButton(std::string_view Name, int Id,
                                                                std::function<void()> Pressed) override;
   std::string Caption() const override { return caption_; }
@@ -112,9 +127,14 @@ class TFakeForm final : public toolkit::native::TNativeForm {
   void SetTabOrder(std::span<toolkit::native::TNativeControl* const> Order) override;
   void Announce(std::string_view Message) override { announced_.emplace_back(Message); }
   void Show() override;
+  void Hide() override { visible_ = false; }
   bool Visible() const override { return visible_; }
-  // The close box: asks the close query and closes on its agreement.
-  bool RequestClose() override;
+  // The close box, Alt+F4 or the system menu: a close request on the window, which the face
+  // decides. Returns the face's answer.
+  bool CloseBox();
+  // A key pressed while the window is active, handled as native.h asks of a backend: Tab and
+  // Shift+Tab through the tab order, Enter and Space pressing a focused button, nothing else.
+  void Press(keyboard_rules::TKey Key);
 
   // What the test sets: the screen's density, the line of the standing-in font at 13 pixels, the
   // frame at 96 dpi (wider by a pixel on every side for each further 24 dpi) and the work area.

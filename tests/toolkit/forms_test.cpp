@@ -12,6 +12,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/toolkit/forms.h"
 #include "tests/toolkit/fake_face.h"
+#include "tests/toolkit/keyboard_rules.h"
 
 namespace {
 
@@ -214,7 +215,7 @@ TEST_F(Forms, CloseRequestsAskTheCloseQueryEveryTimeUntilItAgrees) {
   Form().OnClose = [&](toolkit::TObject&) { ++closed; };
   Form().Show();
   EXPECT_FALSE(Form().Close());
-  EXPECT_FALSE(Fake().RequestClose());  // the close box
+  EXPECT_FALSE(Fake().CloseBox());
   EXPECT_EQ(asked, 2);
   EXPECT_TRUE(Form().Visible());
   EXPECT_EQ(closed, 0);
@@ -224,6 +225,37 @@ TEST_F(Forms, CloseRequestsAskTheCloseQueryEveryTimeUntilItAgrees) {
   EXPECT_EQ(asked, 3);
   EXPECT_FALSE(Form().Visible());
   EXPECT_EQ(closed, 1);
+}
+
+// The window's close request and the face's own reach one decision: each asks once, and on
+// agreement the window is hidden before the close event runs.
+TEST_F(Forms, EveryCloseRequestAsksOnceAndAnAgreedOneHidesTheWindowBeforeItsCloseEvent) {
+  const struct {
+    const char* What;
+    std::function<bool()> Request;
+  } requests[] = {
+      {"Close()", [&] { return Form().Close(); }},
+      {"the close box", [&] { return Fake().CloseBox(); }},
+  };
+  for (const auto& request : requests) {
+    SCOPED_TRACE(request.What);
+    int asked = 0;
+    std::vector<bool> visible_at_close;
+    Form().OnCloseQuery = [&](toolkit::TObject&, bool&) { ++asked; };
+    Form().OnClose = [&](toolkit::TObject&) { visible_at_close.push_back(Form().Visible()); };
+    Form().Show();
+    EXPECT_TRUE(request.Request());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(visible_at_close, std::vector<bool>{false});
+    // A close agreed ahead (the session ending) is not asked again, once.
+    Form().Show();
+    EXPECT_TRUE(Form().ConfirmClose());
+    EXPECT_TRUE(request.Request());
+    EXPECT_EQ(asked, 2);
+    Form().Show();
+    EXPECT_TRUE(request.Request());
+    EXPECT_EQ(asked, 3);
+  }
 }
 
 TEST_F(Forms, AFailingCloseQueryKeepsTheWindowOpenAndShowsTheError) {
@@ -261,6 +293,40 @@ TEST_F(Forms, AnAgreementForgottenOrUsedUpIsAskedForAgain) {
   Form().Show();
   EXPECT_TRUE(Form().Close());
   EXPECT_EQ(asked, 3);
+}
+
+// ---- Keys ------------------------------------------------------------------------------------
+
+class FakeKeyboard final : public keyboard_rules::TKeyboard {
+ public:
+  explicit FakeKeyboard(keyboard_rules::TKeyForm& Form) : form_(Form) {}
+  void Press(keyboard_rules::TKey Key) override { FakeOf(form_).Press(Key); }
+  keyboard_rules::TSelection Selection(const toolkit::TEdit& Edit) override { return FakeOf(&Edit).Selection(); }
+  bool ShowsBeginning(const toolkit::TEdit& Edit) override { return FakeOf(&Edit).ShowsBeginning(); }
+
+ private:
+  keyboard_rules::TKeyForm& form_;
+};
+
+TEST_F(Forms, TheKeysKeepTheFormsKeyboardRules) {
+  keyboard_rules::TKeyForm form;
+  form.Show();
+  FakeKeyboard keys(form);
+  keyboard_rules::ExpectKeyboardRules(form, keys);
+}
+
+TEST_F(Forms, ABoxEnteredByTabIsSelectedWholeFromItsEndAndAWrittenTextUndoesIt) {
+  Form().Edit->SetText("131.902223743555");
+  toolkit::TControl* const order[] = {Form().Button, Form().Edit};
+  Form().SetTabOrder(order);
+  Form().Button->SetFocus();
+  Fake().Press(keyboard_rules::TKey::Tab);
+  EXPECT_EQ(FakeOf(Form().Edit).Selection(), (keyboard_rules::TSelection{16, 0}));
+  // The focus coming otherwise (a click, the window's first show) selects nothing.
+  Form().Edit->SetText("74.8959607052133");
+  Form().Button->SetFocus();
+  Form().Edit->SetFocus();
+  EXPECT_EQ(FakeOf(Form().Edit).Selection(), (keyboard_rules::TSelection{0, 0}));
 }
 
 // ---- Clicks ----------------------------------------------------------------------------------

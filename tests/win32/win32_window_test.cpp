@@ -18,6 +18,7 @@
 
 #include "platform/toolkit/dialogs.h"
 #include "platform/toolkit/win32/win32_text.h"
+#include "tests/toolkit/keyboard_rules.h"
 #include "tests/win32/win32_window_fixture.h"
 
 namespace {
@@ -368,6 +369,62 @@ TEST_F(Win32Window, TabAndShiftTabFollowTheTabOrderAndSelectTheBoxEntered) {
     SCOPED_TRACE("Shift+Tab to " + std::to_string(i));
     Keys({VK_TAB}, VK_SHIFT);
     ASSERT_EQ(Focus(), Handle(order[i]));
+  }
+}
+
+// Whether an edit box shows the first character of its text at its left edge.
+bool ShowsBeginning(HWND edit) {
+  const LRESULT first = SendMessageW(edit, EM_CHARFROMPOS, 0, MAKELPARAM(3, 3));
+  return LOWORD(first) == 0;
+}
+
+class Win32Keyboard final : public keyboard_rules::TKeyboard {
+ public:
+  void Press(keyboard_rules::TKey Key) override {
+    using keyboard_rules::TKey;
+    switch (Key) {
+      case TKey::Tab: Keys({VK_TAB}); break;
+      case TKey::ShiftTab: Keys({VK_TAB}, VK_SHIFT); break;
+      case TKey::Enter: Keys({VK_RETURN}); break;
+      case TKey::Space: Keys({VK_SPACE}); break;
+      case TKey::Esc: Keys({VK_ESCAPE}); break;
+    }
+  }
+  // EM_GETSEL gives the selection's ends in order; the caret, at one of them, tells the anchor.
+  keyboard_rules::TSelection Selection(const toolkit::TEdit& Edit) override {
+    const HWND edit = Handle(&Edit);
+    const auto [start, end] = win32_test::Selection(edit);
+    POINT caret{};
+    GetCaretPos(&caret);
+    const LRESULT at_start = SendMessageW(edit, EM_POSFROMCHAR, start, 0);
+    const bool caret_at_start = static_cast<short>(LOWORD(at_start)) == caret.x;
+    return caret_at_start ? keyboard_rules::TSelection{end, start} : keyboard_rules::TSelection{start, end};
+  }
+  bool ShowsBeginning(const toolkit::TEdit& Edit) override { return ::ShowsBeginning(Handle(&Edit)); }
+};
+
+TEST_F(Win32Window, TheKeysKeepTheFormsKeyboardRules) {
+  keyboard_rules::TKeyForm form;
+  form.Show();
+  SetForegroundWindow(Handle(form));
+  Pump(std::chrono::seconds(5), [&] { return GetForegroundWindow() == Handle(form) && form.First->Focused(); });
+  ASSERT_EQ(GetForegroundWindow(), Handle(form));
+  Win32Keyboard keys;
+  keyboard_rules::ExpectKeyboardRules(form, keys);
+}
+
+TEST_F(Win32Window, TabbingThroughTheResultsLeavesBothShowingTheirBeginning) {
+  SCOPED_TRACE(testing::Message() << static_cast<TWin32Form&>(Form().Native()).ScreenDpi() << " dpi");
+  Form().Edit1->SetText("50");
+  Form().Edit2->SetText("20");
+  Form().Edit3->SetText("2900");
+  Keys({VK_TAB, VK_TAB, VK_TAB, VK_RETURN});  // to "确定", pressed
+  ASSERT_EQ(Form().Edit4->Text(), "131.902223743555");
+  Keys({VK_TAB, VK_TAB, VK_TAB});  // through Edit4 and Edit5 to "退出"
+  ASSERT_EQ(Focus(), Handle(Form().Button2));
+  for (const toolkit::TEdit* edit : {Form().Edit4, Form().Edit5}) {
+    SCOPED_TRACE(edit->Name());
+    EXPECT_TRUE(ShowsBeginning(Handle(edit)));
   }
 }
 

@@ -277,6 +277,24 @@ TEST_F(RatingWindow, TabSelectsTheWholeTextOfTheBoxItEntersAndAClickDoesNot) {
   EXPECT_FALSE(edit4->hasSelectedText());
 }
 
+TEST_F(RatingWindow, TabbingThroughTheResultsLeavesBothShowingTheirBeginning) {
+  Form().Edit1->SetText("50");
+  Form().Edit2->SetText("20");
+  Form().Edit3->SetText("2900");
+  Button(Form().Button1)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  ASSERT_EQ(Form().Edit4->Text(), "131.902223743555");
+  for (int i = 0; i < 3; ++i) QTest::keyClick(Focused(), Qt::Key_Tab);  // through Edit4 and Edit5 to Button2
+  EXPECT_EQ(Focused(), Button(Form().Button2));
+  for (QLineEdit* edit : {Edit(Form().Edit4), Edit(Form().Edit5)}) {
+    SCOPED_TRACE(edit->objectName().toStdString());
+    EXPECT_TRUE(window_test::ShowsBeginning(edit));
+  }
+  QTest::keyClick(Focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(Edit(Form().Edit5)->selectedText(), "74.8959607052133");
+  EXPECT_TRUE(window_test::ShowsBeginning(Edit(Form().Edit5)));
+}
+
 TEST_F(RatingWindow, EnterAndEscInABoxDoNothing) {
   TDialogScript script;
   Type("50", "20", "2900");

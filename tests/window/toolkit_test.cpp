@@ -17,6 +17,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/toolkit/dialogs.h"
 #include "platform/toolkit/text_rules.h"
+#include "tests/toolkit/keyboard_rules.h"
 #include "tests/window/window_test_support.h"
 
 namespace {
@@ -142,6 +143,44 @@ TEST_F(Toolkit, ALongTextShowsItsBeginning) {
   QLineEdit* edit = Widget<QLineEdit>(Form().Edit);
   Form().Edit->SetText("131.902223743555131.902223743555");
   EXPECT_EQ(edit->cursorPosition(), 0);
+}
+
+// ---- Keys ------------------------------------------------------------------------------------
+
+class QtKeyboard final : public keyboard_rules::TKeyboard {
+ public:
+  void Press(keyboard_rules::TKey Key) override {
+    using keyboard_rules::TKey;
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    switch (Key) {
+      case TKey::Tab: QTest::keyClick(focus, Qt::Key_Tab); break;
+      case TKey::ShiftTab: QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier); break;
+      case TKey::Enter: QTest::keyClick(focus, Qt::Key_Return); break;
+      case TKey::Space: QTest::keyClick(focus, Qt::Key_Space); break;
+      case TKey::Esc: QTest::keyClick(focus, Qt::Key_Escape); break;
+    }
+  }
+  keyboard_rules::TSelection Selection(const toolkit::TEdit& Edit) override {
+    const QLineEdit* edit = Widget<QLineEdit>(&Edit);
+    const auto caret = static_cast<std::size_t>(edit->cursorPosition());
+    if (!edit->hasSelectedText()) return {caret, caret};
+    const auto start = static_cast<std::size_t>(edit->selectionStart());
+    const auto end = static_cast<std::size_t>(edit->selectionEnd());
+    return {caret == start ? end : start, caret};
+  }
+  bool ShowsBeginning(const toolkit::TEdit& Edit) override {
+    return window_test::ShowsBeginning(Widget<QLineEdit>(&Edit));
+  }
+};
+
+class Keys : public window_test::ApplicationTest {};
+
+TEST_F(Keys, TheWindowKeepsTheFormsKeyboardRules) {
+  keyboard_rules::TKeyForm form;
+  ShowActive(form);
+  QtKeyboard keys;
+  keyboard_rules::ExpectKeyboardRules(form, keys);
 }
 
 // ---- What screen readers and the pointer get -------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -111,6 +112,13 @@ inline QString TooltipOnRest(QWidget* widget) {
   QHelpEvent rest(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
   QCoreApplication::sendEvent(widget, &rest);
   return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// Whether a line edit shows the first character of its text at its left edge. Qt scrolls a line
+// edit's view as it paints it, so it is painted first.
+inline bool ShowsBeginning(QLineEdit* edit) {
+  edit->repaint();
+  return edit->cursorPositionAt(QPoint(edit->contentsRect().left() + 4, edit->height() / 2)) == 0;
 }
 
 template <class TWidget>

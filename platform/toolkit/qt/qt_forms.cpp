@@ -2,6 +2,7 @@
 // Forms and controls on Qt Widgets: a main window with a scroll area around the client area, and
 // QLabel, QLineEdit and QPushButton as the controls.
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -139,8 +140,26 @@ QLabel* NewLabel(QWidget* client) {
   return label;
 }
 
-QLineEdit* NewEdit(QWidget* client) {
-  auto* edit = new QLineEdit(client);
+// A line edit that tells of the focus coming by Tab or Shift+Tab after its own handling, which
+// selects the whole text with the caret at its end.
+class TTabbedLineEdit final : public QLineEdit {
+ public:
+  TTabbedLineEdit(QWidget* client, std::function<void()> entered_by_tab)
+      : QLineEdit(client), entered_by_tab_(std::move(entered_by_tab)) {}
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    QLineEdit::focusInEvent(event);
+    if ((event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) && entered_by_tab_)
+      entered_by_tab_();
+  }
+
+ private:
+  std::function<void()> entered_by_tab_;
+};
+
+QLineEdit* NewEdit(QWidget* client, std::function<void()> entered_by_tab) {
+  auto* edit = new TTabbedLineEdit(client, std::move(entered_by_tab));
   edit->setMaxLength(INT_MAX);
   return edit;
 }
@@ -173,7 +192,8 @@ void TQtLabel::SetLabelFor(native::TNativeControl& Control) {
 
 void TQtLabel::SetDecorative() { SetAccessibleRole(label_, QAccessible::Separator); }
 
-TQtEdit::TQtEdit(QWidget* Client, std::string_view Name) : TQtEdit(NewEdit(Client), Name) {}
+TQtEdit::TQtEdit(QWidget* Client, std::string_view Name, std::function<void()> EnteredByTab)
+    : TQtEdit(NewEdit(Client, std::move(EnteredByTab)), Name) {}
 
 TQtEdit::TQtEdit(QLineEdit* Edit, std::string_view Name) : TQtControl(Edit, Name), edit_(Edit) {}
 
@@ -183,6 +203,12 @@ void TQtEdit::SetText(std::string_view Text) {
   edit_->setText(Utf8(Text));
   // A text longer than the box shows its beginning; the rest is reached by moving the caret.
   edit_->setCursorPosition(0);
+}
+
+void TQtEdit::SelectWholeText() {
+  // A negative length selects backwards: from the end to the start, where the caret stays.
+  const auto length = static_cast<int>(edit_->text().size());
+  edit_->setSelection(length, -length);
 }
 
 void TQtEdit::SetWholeTextHint(bool Show) { ShowWholeTextHint(edit_, Show); }
@@ -226,12 +252,12 @@ TFormMainWindow::TFormMainWindow(native::TFormEvents Events) : events_(std::move
 }
 
 void TFormMainWindow::closeEvent(QCloseEvent* event) {
-  if (events_.CloseQuery && !events_.CloseQuery()) {
+  // The face decides, and on agreement has hidden the window already.
+  if (events_.CloseRequested && events_.CloseRequested()) {
+    event->accept();
+  } else {
     event->ignore();
-    return;
   }
-  event->accept();
-  if (events_.Closed) events_.Closed();
 }
 
 // ---- TQtForm ---------------------------------------------------------------------------------
@@ -259,8 +285,9 @@ std::unique_ptr<native::TNativeLabel> TQtForm::CreateLabel(std::string_view Name
   return std::make_unique<TQtLabel>(window_->Client(), Name);
 }
 
-std::unique_ptr<native::TNativeEdit> TQtForm::CreateEdit(std::string_view Name, int) {
-  return std::make_unique<TQtEdit>(window_->Client(), Name);
+std::unique_ptr<native::TNativeEdit> TQtForm::CreateEdit(std::string_view Name, int,
+                                                         std::function<void()> EnteredByTab) {
+  return std::make_unique<TQtEdit>(window_->Client(), Name, std::move(EnteredByTab));
 }
 
 std::unique_ptr<native::TNativeButton> TQtForm::CreateButton(std::string_view Name, int,
@@ -321,7 +348,7 @@ void TQtForm::Show() {
 
 bool TQtForm::Visible() const { return window_->isVisible(); }
 
-bool TQtForm::RequestClose() { return window_->close(); }
+void TQtForm::Hide() { window_->hide(); }
 
 }  // namespace toolkit::qt
 

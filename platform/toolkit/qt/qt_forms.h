@@ -65,12 +65,14 @@ class TQtLabel final : public TQtControl, public native::TNativeLabel {
   QLabel* label_;
 };
 
-// An edit box without a length limit.
+// An edit box without a length limit. Entering it by Tab or Shift+Tab runs EnteredByTab once Qt's
+// own handling of the focus is done.
 class TQtEdit final : public TQtControl, public native::TNativeEdit {
  public:
-  TQtEdit(QWidget* Client, std::string_view Name);
+  TQtEdit(QWidget* Client, std::string_view Name, std::function<void()> EnteredByTab);
   std::string Text() const override;
   void SetText(std::string_view Text) override;
+  void SelectWholeText() override;
   void SetWholeTextHint(bool Show) override;
 
  private:
@@ -116,7 +118,8 @@ class TQtForm final : public native::TNativeForm {
   TFormMainWindow* Window() const noexcept { return window_.get(); }
 
   std::unique_ptr<native::TNativeLabel> CreateLabel(std::string_view Name, int Id) override;
-  std::unique_ptr<native::TNativeEdit> CreateEdit(std::string_view Name, int Id) override;
+  std::unique_ptr<native::TNativeEdit> CreateEdit(std::string_view Name, int Id,
+                                                  std::function<void()> EnteredByTab) override;
   std::unique_ptr<native::TNativeButton> CreateButton(std::string_view Name, int Id,
                                                       std::function<void()> Pressed) override;
   std::string Caption() const override;
@@ -131,8 +134,8 @@ class TQtForm final : public native::TNativeForm {
   void SetTabOrder(std::span<native::TNativeControl* const> Order) override;
   void Announce(std::string_view Message) override;
   void Show() override;
+  void Hide() override;
   bool Visible() const override;
-  bool RequestClose() override;
 
  private:
   std::unique_ptr<TFormMainWindow> window_;

@@ -131,8 +131,9 @@ std::optional<LRESULT> TWin32Label::OnReflected(UINT Message, WPARAM WParam, LPA
 
 // ---- TWin32Edit ------------------------------------------------------------------------------
 
-TWin32Edit::TWin32Edit(TControlHost& Host, int Id)
-    : TWin32Control(Host, WC_EDITW, WS_EX_CLIENTEDGE, kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, Id) {}
+TWin32Edit::TWin32Edit(TControlHost& Host, int Id, std::function<void()> EnteredByTab)
+    : TWin32Control(Host, WC_EDITW, WS_EX_CLIENTEDGE, kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, Id),
+      entered_by_tab_(std::move(EnteredByTab)) {}
 
 void TWin32Edit::Made() {
   // No length limit: 0 lifts typing's limit to the largest the edit control takes.
@@ -154,9 +155,16 @@ TWholeTextTip& TWin32Edit::MadeWholeTextTip() {
   return *whole_text_tip_;
 }
 
+void TWin32Edit::SelectWholeText() {
+  const HWND edit = HandleNeeded();
+  const int length = GetWindowTextLengthW(edit);
+  SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(length), 0);
+  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+}
+
 void TWin32Edit::FocusByTab() {
   ::SetFocus(HandleNeeded());
-  SendMessageW(Handle(), EM_SETSEL, 0, -1);
+  if (entered_by_tab_) entered_by_tab_();
 }
 
 std::optional<LRESULT> TWin32Edit::OnMessage(UINT Message, WPARAM WParam, LPARAM LParam) {

@@ -105,10 +105,13 @@ class TWin32Label final : public TWin32Control, public native::TNativeLabel {
   std::optional<LRESULT> OnReflected(UINT Message, WPARAM WParam, LPARAM LParam) override;
 };
 
-// A single-line edit box without a length limit; Tab selects its whole text.
+// A single-line edit box without a length limit. Entering it by Tab runs EnteredByTab once the
+// box has the focus.
 class TWin32Edit final : public TWin32Control, public native::TNativeEdit {
  public:
-  TWin32Edit(TControlHost& Host, int Id);
+  TWin32Edit(TControlHost& Host, int Id, std::function<void()> EnteredByTab);
+  // EM_SETSEL from the end back to the start: the caret, and with it the box's view, at the start.
+  void SelectWholeText() override;
   void SetWholeTextHint(bool Show) override;
   void FocusByTab() override;
   // The tooltip showing the whole text, while SetWholeTextHint has it on (made now if the pointer
@@ -122,6 +125,7 @@ class TWin32Edit final : public TWin32Control, public native::TNativeEdit {
  private:
   TWholeTextTip& MadeWholeTextTip();
 
+  std::function<void()> entered_by_tab_;
   bool whole_text_hint_ = false;
   // Made when first needed: until the pointer comes onto the box, nothing needs the tip, and
   // making it would hold back the window's start.

@@ -58,8 +58,9 @@ std::unique_ptr<native::TNativeLabel> TWin32Form::CreateLabel(std::string_view, 
   return Adopt(std::make_unique<TWin32Label>(*this, Id));
 }
 
-std::unique_ptr<native::TNativeEdit> TWin32Form::CreateEdit(std::string_view, int Id) {
-  return Adopt(std::make_unique<TWin32Edit>(*this, Id));
+std::unique_ptr<native::TNativeEdit> TWin32Form::CreateEdit(std::string_view, int Id,
+                                                            std::function<void()> EnteredByTab) {
+  return Adopt(std::make_unique<TWin32Edit>(*this, Id, std::move(EnteredByTab)));
 }
 
 std::unique_ptr<native::TNativeButton> TWin32Form::CreateButton(std::string_view, int Id,
@@ -182,12 +183,9 @@ void TWin32Form::Announce(std::string_view Message) noexcept {
 
 bool TWin32Form::Visible() const { return IsWindowVisible(Handle()) || host_.HiddenByMinimize(*this); }
 
-bool TWin32Form::RequestClose() {
-  if (events_.CloseQuery && !events_.CloseQuery()) return false;
-  ShowWindow(Handle(), SW_HIDE);
-  if (events_.Closed) events_.Closed();
-  return true;
-}
+void TWin32Form::Hide() { ShowWindow(Handle(), SW_HIDE); }
+
+bool TWin32Form::RequestClose() { return events_.CloseRequested && events_.CloseRequested(); }
 
 // ---- Keys ------------------------------------------------------------------------------------
 

@@ -53,7 +53,8 @@ class TWin32Form final : public TWindow, public native::TNativeForm, public TCon
   ~TWin32Form() override;
 
   std::unique_ptr<native::TNativeLabel> CreateLabel(std::string_view Name, int Id) override;
-  std::unique_ptr<native::TNativeEdit> CreateEdit(std::string_view Name, int Id) override;
+  std::unique_ptr<native::TNativeEdit> CreateEdit(std::string_view Name, int Id,
+                                                  std::function<void()> EnteredByTab) override;
   std::unique_ptr<native::TNativeButton> CreateButton(std::string_view Name, int Id,
                                                       std::function<void()> Pressed) override;
   std::string Caption() const override;
@@ -72,8 +73,11 @@ class TWin32Form final : public TWindow, public native::TNativeForm, public TCon
   // region; an announcement that cannot be made is dropped, as the screen shows the same.
   void Announce(std::string_view Message) noexcept override;
   void Show() override;
+  void Hide() override;
   bool Visible() const override;
-  bool RequestClose() override;
+  // A close request on the window (the close box, Alt+F4, the system menu, the task-bar button's
+  // Close), which the face decides. Returns whether the window closed.
+  bool RequestClose();
 
   HWND ClientWindow() const noexcept override { return Handle(); }
   POINT ScrollPosition() const noexcept override { return scroll_; }
