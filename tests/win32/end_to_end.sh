@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # The real pumprate.exe under Wine on a private X server with a window manager, used as a person
 # uses it: a duty typed with X key events and each result read from the box the focus is in, bad
-# input answered in the error box, the confirmation on Alt+F4 kept by Esc, a log-off refused by
-# Cancel for both of its top-level windows and Wine's own session end refused, the decimal
+# input answered in the error box, the confirmation on Alt+F4 answered Cancel in each of its six
+# ways with Form1 left active (for the window manager and the X input focus too) and the focus
+# where it was, a log-off refused by Cancel for both of its top-level windows and Wine's own session end refused, the decimal
 # separator changed while the program runs, minimising and restoring through the window manager,
 # "退出" → OK ending it with exit status 0, and a log-off agreed by OK ending it too.
 #   end_to_end.sh WINE_RUN WINDOW_PROBE.exe PUMPRATE.exe [SCREENSHOT.png]
@@ -84,12 +85,38 @@ key shift+Tab shift+Tab
 type_text 20
 key Tab
 
-# Alt+F4 asks; Esc keeps the window and its texts.
-key alt+F4
-expect_dialog Confirm "确实要退出程序吗？"
-key Escape
-x_wait 10 'dialog_gone Confirm' || fail "Esc did not answer the Confirm dialog"
-x_window Form1 1 >/dev/null || fail "Form1 closed although the answer was Esc"
+# Alt+F4 asks; every way of cancelling keeps the window and its texts, and leaves Form1 active,
+# for Wine and for the X server (the window manager's active window and the input focus), with
+# the focus on the control that had it.
+focus_before=$("$wine_run" "$probe" focus | tr -d '\r')
+[ "${focus_before#active 1 foreground 1 focus }" != "$focus_before" ] || fail "Form1 is not active: $focus_before"
+for way in "a click on Cancel" "Enter on Cancel" "Space on Cancel" Esc "the close box" "Alt+F4"; do
+  key alt+F4
+  expect_dialog Confirm "确实要退出程序吗？"
+  confirm=$(x_window Confirm 5) || fail "the Confirm dialog has no X window"
+  case $way in
+    "a click on Cancel")
+      read -r bx by < <("$wine_run" "$probe" button Confirm Cancel | tr -d '\r')
+      xdotool mousemove "$bx" "$by" click 1 ;;
+    "Enter on Cancel") key Tab Return ;;
+    "Space on Cancel") key Tab space ;;
+    Esc) key Escape ;;
+    "the close box")
+      # jwm's close button ends the title bar, as tall as the frame's top.
+      read -r cx cy cw _ < <(x_outer_geometry "$confirm")
+      title=$(xprop -id "$confirm" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ' | cut -d, -f3)
+      xdotool mousemove $((cx + cw - title / 2 - 3)) $((cy + title / 2)) click 1 ;;
+    "Alt+F4") key alt+F4 ;;
+  esac
+  x_wait 10 'dialog_gone Confirm' || fail "$way did not answer the Confirm dialog"
+  x_window Form1 1 >/dev/null || fail "Form1 closed although the answer was $way"
+  x_wait 5 '[ "$(xdotool getactivewindow 2>/dev/null)" = "$form" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$form" ]' ||
+    fail "after $way the active X window is '$(xdotool getactivewindow 2>/dev/null)' and the input focus" \
+      "'$(xdotool getwindowfocus 2>/dev/null)', not Form1 ($form)"
+  focus_after=$("$wine_run" "$probe" focus | tr -d '\r')
+  [ "$focus_after" = "$focus_before" ] || fail "after $way: $focus_after, expected $focus_before"
+done
+xdotool mousemove 0 0
 key Tab Tab
 expect_focused 131.902223743555
 
@@ -185,7 +212,8 @@ x_wait 20 '! kill -0 "$x_program_pid" 2>/dev/null' || fail "the program was stil
 status=0
 wait "$x_program_pid" || status=$?
 [ "$status" -eq 0 ] || fail "the session's end ended the program with exit status $status"
-echo "50, 20, 2900 rated and read back; error boxes for abc and a head of 0; Esc kept the window;" \
+echo "50, 20, 2900 rated and read back; error boxes for abc and a head of 0; each way of cancelling the" \
+  "Confirm dialog kept the window, left it active and the focus where it was;" \
   "the log-off refused on Cancel by Form1 and the application's window, asked once; wineboot's session end" \
   "refused on Cancel; $separator_note; minimised and restored; OK ended the program with status 0;" \
   "a log-off agreed on OK by both windows, asked once, ended it with status 0"

@@ -16,6 +16,11 @@
 //                                        96 dpi: prints what is wrong and fails if anything is
 //   window_probe check-dialog TITLE      checks that the dialog's icon and text are not cut
 //   window_probe close-form              asks Form1 to close, as its close box does
+//   window_probe focus                   prints whether Form1 is the active and the foreground
+//                                        window, and the number of the control with the focus:
+//                                        "active 1 foreground 1 focus 100"
+//   window_probe button TITLE CAPTION    prints the screen point at the centre of the button
+//                                        captioned CAPTION in the dialog titled TITLE: "X Y"
 #include <windows.h>
 
 #include <algorithm>
@@ -308,6 +313,29 @@ int CloseForm() {
   return 0;
 }
 
+int Focus() {
+  const HWND form = FindWindowW(L"PumprateForm", L"Form1");
+  if (form == nullptr) return 1;
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &thread)) return 1;
+  const int focus = thread.hwndFocus != nullptr && GetParent(thread.hwndFocus) == form ? GetDlgCtrlID(thread.hwndFocus) : 0;
+  std::printf("active %d foreground %d focus %d\n", thread.hwndActive == form ? 1 : 0,
+              GetForegroundWindow() == form ? 1 : 0, focus);
+  return 0;
+}
+
+int Button(const char* title, const char* caption) {
+  const HWND dialog = FindWindowW(L"#32770", Wide(title).c_str());
+  if (dialog == nullptr || !IsWindowVisible(dialog)) return 1;
+  const HWND button = FindWindowExW(dialog, nullptr, L"Button", Wide(caption).c_str());
+  if (button == nullptr) return 1;
+  RECT r{};
+  GetWindowRect(button, &r);
+  std::printf("%ld %ld\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  return 0;
+}
+
 // Measures in the screen's own pixels, as the program does, wherever Windows would otherwise
 // scale a program that says nothing of dots per inch.
 void AwareOfDpi() {
@@ -330,8 +358,10 @@ int main(int argc, char** argv) {
   if (command == "compare-layout" && argc > 2) return CompareLayout(argv[2]);
   if (command == "check-dialog" && argc > 2) return CheckDialog(argv[2]);
   if (command == "close-form") return CloseForm();
+  if (command == "focus") return Focus();
+  if (command == "button" && argc > 3) return Button(argv[2], argv[3]);
   std::fprintf(stderr,
                "usage: window_probe query-end-session [ORDER] | separator CHAR | dialog TITLE | focused-text | layout |"
-               " compare-layout FILE | check-dialog TITLE | close-form\n");
+               " compare-layout FILE | check-dialog TITLE | close-form | focus | button TITLE CAPTION\n");
   return 2;
 }

@@ -38,7 +38,8 @@ class TModalScope {
   TModalScope& operator=(const TModalScope&) = delete;
   ~TModalScope() { Restore(); }
 
-  // Enabled again before the modal box goes, so the activation passes back to the program.
+  // Called once the modal box is gone: the windows enabled again, the one that was active
+  // activated and the focus given back.
   void Restore() {
     for (HWND window : disabled_)
       if (IsWindow(window)) EnableWindow(window, TRUE);
@@ -314,8 +315,10 @@ TModalResult ShowMessageDialog(const TDialogRequest& Request) {
   } empty{};
   empty.header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
   empty.header.dwExtendedStyle = WS_EX_DLGMODALFRAME;
-  const HWND owner = ModalOwner();
-  TModalScope scope(nullptr);
+  // Owned by the application's window, as the error box is, which stays enabled: the rest of the
+  // program is disabled by the scope.
+  const HWND owner = ApplicationWindow() != nullptr ? ApplicationWindow() : ModalOwner();
+  TModalScope scope(owner);
   const HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &empty.header, owner, DialogProcedure,
                                                  reinterpret_cast<LPARAM>(&state));
   if (dialog == nullptr) return Request.EscapeResult;
@@ -333,11 +336,14 @@ TModalResult ShowMessageDialog(const TDialogRequest& Request) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  scope.Restore();
   // Annotations are kept by the system per window handle, which another window may get later.
   ClearAnnotations(dialog);
   if (state.IconWindow != nullptr) ClearAnnotations(state.IconWindow);
+  // The owner is enabled as the dialog goes, so the system hands the activation to it, within
+  // the program; the forms are enabled and the one that was active activated once the dialog is
+  // gone, which also has Wine ask the window manager for it.
   DestroyWindow(dialog);
+  scope.Restore();
   if (state.Icon != nullptr) DestroyIcon(state.Icon);
   return state.Result;
 }
