@@ -30,6 +30,7 @@ using toolkit::TMsgDlgBtn;
 using toolkit::testing::TDialogScript;
 using toolkit::win32::TWin32Control;
 using toolkit::win32::TWin32Form;
+using toolkit::win32::TWin32Label;
 using toolkit::win32::Utf16;
 using toolkit::win32::Utf8;
 using toolkit::win32::WindowText;
@@ -151,6 +152,43 @@ TEST_F(Win32Window, EveryCaptionFitsItsControlInItsFont) {
   RECT client{};
   GetClientRect(Window(), &client);
   EXPECT_FALSE(GetWindowLongPtrW(Window(), GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
+}
+
+// Run by the DPI end-to-end test at every density: the rule of underscores is drawn as the
+// font's underline, one unbroken line from the label's left edge to where its underscores end,
+// whole up to its right end, with nothing else drawn in the label.
+TEST_F(Win32Window, TheRuleIsOneUnbrokenLineAtTheFontsUnderlineWholeToItsEnd) {
+  SCOPED_TRACE(testing::Message() << static_cast<TWin32Form&>(Form().Native()).ScreenDpi() << " dpi");
+  const HWND rule = Handle(Form().Label8);
+  const auto& label = dynamic_cast<const TWin32Label&>(Form().Label8->Native());
+  RECT client{};
+  GetClientRect(rule, &client);
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(rule, WM_GETFONT, 0, 0));
+  const LONG underscores = toolkit::win32::TextExtent(font, WindowText(rule)).cx;
+  const toolkit::win32::TUnderline underline = toolkit::win32::Underline(font);
+  const RECT line = label.RuleLine();
+  EXPECT_EQ(line.left, 0);
+  EXPECT_EQ(line.right, std::min(client.right, underscores));
+  EXPECT_EQ(line.top, underline.Top);
+  EXPECT_EQ(line.bottom - line.top, underline.Thickness);
+  EXPECT_EQ(WindowText(rule), std::wstring(49, L'_'));
+
+  RedrawWindow(rule, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  Pump(std::chrono::milliseconds(100));
+  const HDC dc = GetDC(rule);
+  const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  int wrong = 0;
+  POINT first_wrong{-1, -1};
+  for (int y = 0; y < client.bottom; ++y) {
+    for (int x = 0; x < client.right; ++x) {
+      const bool on_line = x >= line.left && x < line.right && y >= line.top && y < line.bottom;
+      if (GetPixel(dc, x, y) != (on_line ? ink : face) && wrong++ == 0) first_wrong = {x, y};
+    }
+  }
+  ReleaseDC(rule, dc);
+  EXPECT_EQ(wrong, 0) << "first at " << first_wrong.x << ", " << first_wrong.y << " of a line " << line.left << "-"
+                      << line.right << " x " << line.top << "-" << line.bottom;
 }
 
 TEST_F(Win32Window, ControlsAreNumberedFrom100InTheLayoutsOrder) {

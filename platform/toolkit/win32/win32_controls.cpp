@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/toolkit/win32/win32_accessibility.h"
@@ -119,7 +120,51 @@ void TWin32Label::SetLabelFor(native::TNativeControl& Control) {
   SetWindowPos(labelled, label, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void TWin32Label::SetDecorative() { AnnotateSeparator(HandleNeeded()); }
+void TWin32Label::SetDecorative() {
+  decorative_ = true;
+  AnnotateSeparator(HandleNeeded());
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+RECT TWin32Label::RuleLine() const {
+  if (!decorative_ || Handle() == nullptr) return {};
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  const TUnderline underline = Underline(Font());
+  const auto end = std::min(client.right, static_cast<LONG>(TextExtent(Font(), WindowText(Handle())).cx));
+  const LONG top = std::clamp(static_cast<LONG>(underline.Top), 0L, std::max(0L, client.bottom - underline.Thickness));
+  return {0, top, end, std::min(client.bottom, top + underline.Thickness)};
+}
+
+void TWin32Label::PaintRule() {
+  PAINTSTRUCT paint{};
+  const HDC dc = BeginPaint(Handle(), &paint);
+  if (dc == nullptr) return;
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  const RECT line = RuleLine();
+  FillRect(dc, &line, GetSysColorBrush(COLOR_WINDOWTEXT));
+  EndPaint(Handle(), &paint);
+}
+
+std::optional<LRESULT> TWin32Label::OnMessage(UINT Message, WPARAM WParam, LPARAM LParam) {
+  if (!decorative_) return std::nullopt;
+  switch (Message) {
+    case WM_PAINT:
+      PaintRule();
+      return 0;
+    case WM_ERASEBKGND: return 1;  // painted whole with the line
+    case WM_SETTEXT:
+    case WM_SETFONT: {
+      // Where the line ends follows the caption and its font.
+      const LRESULT result = Default(Message, WParam, LParam);
+      InvalidateRect(Handle(), nullptr, TRUE);
+      return result;
+    }
+    default: return std::nullopt;
+  }
+}
 
 std::optional<LRESULT> TWin32Label::OnReflected(UINT Message, WPARAM WParam, LPARAM) {
   if (Message != WM_CTLCOLORSTATIC) return std::nullopt;

@@ -93,16 +93,26 @@ class TWin32Control : public TWindow, public virtual native::TNativeControl {
   std::wstring text_;       // the text, while there is no window to hold it
 };
 
-// One line, the caption as it is: no word wrap, no "&" mnemonic; window text on button face.
+// One line, the caption as it is: no word wrap, no "&" mnemonic; window text on button face. A
+// decorative label (a rule of underscores) keeps its caption but is drawn as one line: the font's
+// underline, from the label's left edge to where its characters end or the label does, whole at
+// every density, where the characters' own strokes need not join.
 class TWin32Label final : public TWin32Control, public native::TNativeLabel {
  public:
   TWin32Label(TControlHost& Host, int Id);
   int TextWidth(std::string_view Text) const override;
   void SetLabelFor(native::TNativeControl& Control) override;
   void SetDecorative() override;
+  // The rectangle a decorative label draws its line in, in its client area; empty for another.
+  RECT RuleLine() const;
 
  protected:
+  std::optional<LRESULT> OnMessage(UINT Message, WPARAM WParam, LPARAM LParam) override;
   std::optional<LRESULT> OnReflected(UINT Message, WPARAM WParam, LPARAM LParam) override;
+
+ private:
+  void PaintRule();
+  bool decorative_ = false;
 };
 
 // A single-line edit box without a length limit. Entering it by Tab runs EnteredByTab once the

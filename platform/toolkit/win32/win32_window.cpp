@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/toolkit/win32/win32_window.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -249,6 +251,21 @@ SIZE TextExtent(HFONT Font, const std::wstring& Text) {
   SIZE size{};
   GetTextExtentPoint32W(dc.Dc(), Text.c_str(), static_cast<int>(Text.size()), &size);
   return size;
+}
+
+TUnderline Underline(HFONT Font) {
+  TMeasuringDc dc(Font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc.Dc(), &metrics);
+  TUnderline underline{static_cast<int>(metrics.tmAscent) + 1, 1};
+  OUTLINETEXTMETRICW outline{};
+  outline.otmSize = sizeof outline;
+  if (GetOutlineTextMetricsW(dc.Dc(), sizeof outline, &outline) != 0) {
+    // The position is the underline's top edge above the baseline: negative below it.
+    underline.Top = static_cast<int>(metrics.tmAscent) - outline.otmsUnderscorePosition;
+    underline.Thickness = std::max(1, static_cast<int>(outline.otmsUnderscoreSize));
+  }
+  return underline;
 }
 
 namespace {

@@ -82,6 +82,14 @@ class TGdiFont {
 TEXTMETRICW FontMetrics(HFONT Font);
 SIZE TextExtent(HFONT Font, const std::wstring& Text);
 
+// Where a font draws its underline, in pixels down from the top of its line, and how thick: the
+// font's own figures where it has outline metrics, else a pixel's line right below the baseline.
+struct TUnderline {
+  int Top = 0;
+  int Thickness = 1;
+};
+TUnderline Underline(HFONT Font);
+
 // The dots per inch Windows gives the window (its monitor's, as the program is per-monitor aware),
 // or the screen's where the system predates per-monitor awareness.
 int WindowDpi(HWND Window);
