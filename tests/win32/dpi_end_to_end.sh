@@ -6,8 +6,11 @@
 # at 96 dpi the layout is taken as the reference; at every other density the client area is the
 # reference's scaled by D/96 (±3 px), every control's rectangle the reference's scaled (within 3 %
 # or 2 px), no scroll bar shows and the whole window lies on the screen. The Confirm dialog's icon
-# and text are not cut, and OK ends the program with status 0. Inside a program of its own at
-# each density, win32_window_tests checks that every caption fits its control in its own font.
+# and text are not cut, it is wider at each density than at the one before, and OK ends the
+# program with status 0. Inside a program of its own at each density, win32_window_tests checks
+# that every caption fits its control in its own font, that the rule is one unbroken line whole
+# to its end, that Tabbing through the result boxes leaves both showing their beginning, and that
+# the Confirm dialog's text stands centred on its icon as in the system's message box.
 #   dpi_end_to_end.sh WINE_RUN WINDOW_PROBE.exe PUMPRATE.exe WIN32_WINDOW_TESTS.exe [SCREENSHOT.png]
 # With SCREENSHOT, the window at 144 dpi with the sample duty rated is saved there.
 set -euo pipefail
@@ -25,6 +28,10 @@ dialog_shows() { "$wine_run" "$probe" dialog "$1" >/dev/null 2>&1; }
 x_start
 trap 'restore_dpi; x_cleanup' EXIT
 reference="$x_work/layout-96.txt"
+per_dpi_tests='Win32Window.EveryCaptionFitsItsControlInItsFont:Win32Window.TheRuleIsOneUnbrokenLineAtTheFontsUnderlineWholeToItsEnd'
+per_dpi_tests+=':Win32Window.TabbingThroughTheResultsLeavesBothShowingTheirBeginning'
+per_dpi_tests+=':Win32Window.TheConfirmDialogCentresItsTextOnItsIconAsTheSystemsBoxDoes'
+dialog_width=0
 for dpi in 96 120 144 168 192; do
   set_dpi "$dpi"
   "$wine_run" "$program" >"$x_work/program.log" 2>&1 &
@@ -51,15 +58,22 @@ for dpi in 96 120 144 168 192; do
   "$wine_run" "$probe" close-form || fail "could not ask Form1 to close at $dpi dpi"
   x_wait 20 'dialog_shows Confirm' || fail "no Confirm dialog at $dpi dpi"
   "$wine_run" "$probe" check-dialog Confirm | tr -d '\r' >"$x_work/dialog.txt" || fail "$(cat "$x_work/dialog.txt")"
+  # The dialog grows with the message font at every step of the density.
+  width=$(sed -n 's/.*client area \([0-9]*\) x .*/\1/p' "$x_work/dialog.txt")
+  [ -n "$width" ] && [ "$width" -gt "$dialog_width" ] ||
+    fail "the Confirm dialog is ${width:-?} pixels wide at $dpi dpi, not wider than the $dialog_width before"
+  dialog_width=$width
   xdotool key Return
   x_wait 20 '! kill -0 "$x_program_pid" 2>/dev/null' || fail "the program was still running after OK at $dpi dpi"
   status=0
   wait "$x_program_pid" || status=$?
   [ "$status" -eq 0 ] || fail "the program ended with exit status $status at $dpi dpi"
-  "$wine_run" "$window_tests" --gtest_filter='Win32Window.EveryCaptionFitsItsControlInItsFont' \
-    >"$x_work/captions.txt" 2>&1 || fail "at $dpi dpi: $(cat "$x_work/captions.txt")"
+  "$wine_run" "$window_tests" --gtest_filter="$per_dpi_tests" >"$x_work/per-dpi.txt" 2>&1 ||
+    fail "at $dpi dpi: $(cat "$x_work/per-dpi.txt")"
   echo "$(cat "$x_work/dialog.txt"); the window (outer: left top width height; controls by number:" \
     "left top width height shown):"
   if [ "$dpi" = 96 ]; then sed 's/^/  /' "$reference"; else sed 's/^/  /' "$x_work/layout.txt"; fi
 done
-echo "laid out at 96, 120, 144, 168 and 192 dpi as the 96-dpi window scaled, Confirm whole, every caption fitting"
+echo "laid out at 96, 120, 144, 168 and 192 dpi as the 96-dpi window scaled, every caption fitting, the rule" \
+  "one unbroken line, the result boxes showing their beginning after Tab, Confirm whole, growing with the" \
+  "density and its text centred on its icon"

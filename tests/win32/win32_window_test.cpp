@@ -788,6 +788,62 @@ TEST_F(Win32Window, TheConfirmDialogIsDrawnCentredWithOkThenCancelInTheMessageFo
   EXPECT_TRUE(Form().Edit1->Focused());
 }
 
+// Where a message box's icon and text stand in its client area.
+struct TBoxLayout {
+  RECT client{};
+  RECT icon{};
+  RECT text{};
+  int IconCentre() const { return static_cast<int>(icon.top + icon.bottom) / 2; }
+  int TextCentre() const { return static_cast<int>(text.top + text.bottom) / 2; }
+};
+
+TBoxLayout LayoutOf(HWND dialog, const std::wstring& text) {
+  TBoxLayout layout;
+  GetClientRect(dialog, &layout.client);
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && WindowText(child).empty()) {
+      wchar_t class_name[32] = {};
+      GetClassNameW(child, class_name, 32);
+      if (_wcsicmp(class_name, L"Static") == 0) layout.icon = r;
+    } else if (WindowText(child) == text) {
+      layout.text = r;
+    }
+  }
+  return layout;
+}
+
+// Run by the DPI end-to-end test at every density: the Confirm dialog's text stands centred on
+// its icon as in the system's own message box with the same icon, text and buttons.
+TEST_F(Win32Window, TheConfirmDialogCentresItsTextOnItsIconAsTheSystemsBoxDoes) {
+  const int dpi = static_cast<TWin32Form&>(Form().Native()).ScreenDpi();
+  SCOPED_TRACE(testing::Message() << dpi << " dpi");
+  const std::wstring text = L"确实要退出程序吗？";
+  static TBoxLayout system;
+  system = {};
+  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    const HWND box = FindWindowW(L"#32770", L"System Confirm");
+    if (box == nullptr || !IsWindowVisible(box)) return;
+    KillTimer(nullptr, id);
+    system = LayoutOf(box, L"确实要退出程序吗？");
+    PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+  });
+  MessageBoxW(Window(), text.c_str(), L"System Confirm", MB_OKCANCEL | MB_ICONQUESTION);
+  TBoxLayout ours;
+  win32_test::WithConfirm([&](HWND dialog) {
+    ours = LayoutOf(dialog, text);
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  ASSERT_GT(system.icon.bottom, 0);
+  ASSERT_GT(ours.icon.bottom, 0);
+  EXPECT_NEAR(ours.TextCentre() - ours.IconCentre(), system.TextCentre() - system.IconCentre(), 3)
+      << "the system's text at " << system.text.top << "-" << system.text.bottom << " beside its icon at "
+      << system.icon.top << "-" << system.icon.bottom << ", ours at " << ours.text.top << "-" << ours.text.bottom
+      << " beside " << ours.icon.top << "-" << ours.icon.bottom;
+}
+
 TEST_F(Win32Window, WhileALogOffWaitsOnTheConfirmDialogWindowsIsToldTheQuestion) {
   static std::wstring reason_while_up;
   static bool dialog_seen = false;

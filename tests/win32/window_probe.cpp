@@ -14,7 +14,8 @@
 //   window_probe layout                  prints Form1's layout (see Layout below)
 //   window_probe compare-layout FILE     compares Form1's layout with the one FILE holds, taken at
 //                                        96 dpi: prints what is wrong and fails if anything is
-//   window_probe check-dialog TITLE      checks that the dialog's icon and text are not cut
+//   window_probe check-dialog TITLE      checks that the dialog's icon and text are not cut, and
+//                                        prints its client area's size
 //   window_probe close-form              asks Form1 to close, as its close box does
 //   window_probe focus                   prints whether Form1 is the active and the foreground
 //                                        window, and the number of the control with the focus:
@@ -302,7 +303,9 @@ int CheckDialog(const char* title) {
       ++faults;
     }
   }
-  if (faults == 0) std::printf("the %s dialog at %d dpi: icon %d pixels, nothing cut\n", title, dpi, icon_size);
+  if (faults == 0)
+    std::printf("the %s dialog at %d dpi: icon %d pixels, nothing cut, client area %ld x %ld\n", title, dpi, icon_size,
+                client.right, client.bottom);
   return faults == 0 ? 0 : 1;
 }
 

@@ -8,6 +8,8 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/toolkit/win32/win32_accessibility.h"
@@ -175,19 +177,21 @@ void BuildDialog(HWND dialog, TDialogState& state) {
 }
 
 // Lays the dialog out at Dpi, centred on Screen (a monitor's rectangle): the icon and the text
-// wrapped at the toolkit's width for the screen above, the buttons centred below, in the system's message
+// wrapped at the toolkit's width for the screen above, a text shorter than the icon centred on
+// it as the system's message box centres it, the buttons centred below, in the system's message
 // font and icon size at Dpi. Spacing follows the font, in the dialog units of Windows' own
 // dialogs (a quarter of the average character width across, an eighth of the character height
-// down).
+// down), the average taken unrounded so that the dialog grows with every step of the font, where
+// Windows' whole-pixel average stays the same between some densities.
 void LayOut(HWND dialog, TDialogState& state, int dpi, const RECT& screen) {
   const TDialogRequest& request = state.Request;
   state.Font = MessageFont(dpi);
   const HFONT font = state.Font.Handle();
   const TEXTMETRICW metrics = FontMetrics(font);
-  const SIZE alphabet = TextExtent(font, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  const int char_width = std::max(1, static_cast<int>((alphabet.cx / 26 + 1) / 2));
+  constexpr std::wstring_view kAlphabet = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  const auto alphabet_width = std::max(1, static_cast<int>(TextExtent(font, std::wstring(kAlphabet)).cx));
   const int char_height = std::max(1, static_cast<int>(metrics.tmHeight));
-  auto across = [&](int units) { return MulDiv(units, char_width, 4); };
+  auto across = [&](int units) { return MulDiv(units, alphabet_width, 4 * static_cast<int>(kAlphabet.size())); };
   auto down = [&](int units) { return MulDiv(units, char_height, 8); };
   const int screen_width = screen.right - screen.left;
   const int screen_height = screen.bottom - screen.top;
@@ -215,13 +219,16 @@ void LayOut(HWND dialog, TDialogState& state, int dpi, const RECT& screen) {
   const auto place = [](HWND window, int left, int top, int width, int height) {
     SetWindowPos(window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   };
-  place(state.IconWindow, margin_x, margin_y, icon_size, icon_size);
+  const int text_height = static_cast<int>(text_rect.bottom);
+  const int icon_top = margin_y;
+  const int text_top = text_height < icon_size ? margin_y + (icon_size - text_height) / 2 : margin_y;
+  place(state.IconWindow, margin_x, icon_top, icon_size, icon_size);
   const HICON old_icon = state.Icon;
   state.Icon = SystemIconAt(request.Icon, icon_size);
   SendMessageW(state.IconWindow, STM_SETICON, reinterpret_cast<WPARAM>(state.Icon), 0);
   if (old_icon != nullptr) DestroyIcon(old_icon);
   const int text_left = margin_x + icon_size + icon_gap;
-  place(state.Text, text_left, margin_y, text_rect.right, text_rect.bottom);
+  place(state.Text, text_left, text_top, text_rect.right, text_height);
   int left = (client_width - buttons_width) / 2;
   const int top = margin_y + content_height + row_gap;
   for (HWND button : state.Buttons) {
