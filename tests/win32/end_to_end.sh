@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The real pumprate.exe under Wine on a private X server with a window manager, used as a person
 # uses it: a duty typed with X key events and each result read from the box the focus is in, bad
-# input answered in the error box, the confirmation on Alt+F4 answered Cancel in each of its six
+# input answered in the error box with Form1 active again after OK, the confirmation on Alt+F4 answered Cancel in each of its six
 # ways with Form1 left active (for the window manager and the X input focus too) and the focus
 # where it was, a log-off refused by Cancel for both of its top-level windows and Wine's own session end refused, the decimal
 # separator changed while the program runs, minimising and restoring through the window manager,
@@ -31,6 +31,17 @@ expect_dialog() {
   grep -qxF -- "$want" <<<"$dialog" || fail "the $title dialog reads: $dialog"
 }
 dialog_gone() { ! "$wine_run" "$probe" dialog "$1" >/dev/null 2>&1; }
+# After a dialog ($1 says how it was answered): Form1 is the window manager's active window and
+# has the X input focus, and Wine has it active and in the foreground with the focus as the probe
+# read it before ($2).
+expect_form_active() {
+  local after
+  x_wait 5 '[ "$(xdotool getactivewindow 2>/dev/null)" = "$form" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$form" ]' ||
+    fail "after $1 the active X window is '$(xdotool getactivewindow 2>/dev/null)' and the input focus" \
+      "'$(xdotool getwindowfocus 2>/dev/null)', not Form1 ($form)"
+  after=$("$wine_run" "$probe" focus | tr -d '\r')
+  [ "$after" = "$2" ] || fail "after $1: $after, expected $2"
+}
 # Puts the separator back, whatever happened, for the next test in this Wine prefix.
 restore_separator() { "$wine_run" "$probe" separator . >/dev/null 2>&1 || true; }
 
@@ -68,10 +79,13 @@ expect_focused 74.8959607052133
 # "确定" and nothing changed.
 key Tab Tab
 type_text abc
-key Tab Tab Tab Return
+key Tab Tab Tab
+focus_before=$("$wine_run" "$probe" focus | tr -d '\r')
+key Return
 expect_dialog pumprate "'abc' is not a valid floating point value."
 key Return
 x_wait 10 'dialog_gone pumprate' || fail "the error box did not close on Enter"
+expect_form_active "OK in the error box" "$focus_before"
 key Tab
 expect_focused 131.902223743555
 
@@ -110,11 +124,7 @@ for way in "a click on Cancel" "Enter on Cancel" "Space on Cancel" Esc "the clos
   esac
   x_wait 10 'dialog_gone Confirm' || fail "$way did not answer the Confirm dialog"
   x_window Form1 1 >/dev/null || fail "Form1 closed although the answer was $way"
-  x_wait 5 '[ "$(xdotool getactivewindow 2>/dev/null)" = "$form" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$form" ]' ||
-    fail "after $way the active X window is '$(xdotool getactivewindow 2>/dev/null)' and the input focus" \
-      "'$(xdotool getwindowfocus 2>/dev/null)', not Form1 ($form)"
-  focus_after=$("$wine_run" "$probe" focus | tr -d '\r')
-  [ "$focus_after" = "$focus_before" ] || fail "after $way: $focus_after, expected $focus_before"
+  expect_form_active "$way" "$focus_before"
 done
 xdotool mousemove 0 0
 key Tab Tab
