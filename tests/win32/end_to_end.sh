@@ -2,11 +2,12 @@
 # SPDX-License-Identifier: MIT
 # The real pumprate.exe under Wine on a private X server with a window manager, used as a person
 # uses it: a duty typed with X key events and each result read from the box the focus is in, bad
-# input answered in the error box with Form1 active again after OK, the confirmation on Alt+F4 answered Cancel in each of its six
-# ways with Form1 left active (for the window manager and the X input focus too) and the focus
-# where it was, a log-off refused by Cancel for both of its top-level windows and Wine's own session end refused, the decimal
-# separator changed while the program runs, minimising and restoring through the window manager,
-# "退出" → OK ending it with exit status 0, and a log-off agreed by OK ending it too.
+# input answered in the error box with Form1 active again after OK, the confirmation on Alt+F4
+# answered Cancel in each of its six ways with Form1 left active (for the window manager and the X
+# input focus too) and the focus where it was, a log-off refused by Cancel for both of its
+# top-level windows and Wine's own session end refused, the decimal separator changed while the
+# program runs, minimising and restoring through the window manager, "退出" → OK ending it with
+# exit status 0, and a log-off agreed by OK ending it too.
 #   end_to_end.sh WINE_RUN WINDOW_PROBE.exe PUMPRATE.exe [SCREENSHOT.png]
 set -euo pipefail
 wine_run=$1 probe=$2 program=$3 screenshot=${4:-}
