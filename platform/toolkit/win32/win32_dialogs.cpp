@@ -220,9 +220,8 @@ void LayOut(HWND dialog, TDialogState& state, int dpi, const RECT& screen) {
     SetWindowPos(window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   };
   const int text_height = static_cast<int>(text_rect.bottom);
-  const int icon_top = margin_y;
   const int text_top = text_height < icon_size ? margin_y + (icon_size - text_height) / 2 : margin_y;
-  place(state.IconWindow, margin_x, icon_top, icon_size, icon_size);
+  place(state.IconWindow, margin_x, margin_y, icon_size, icon_size);
   const HICON old_icon = state.Icon;
   state.Icon = SystemIconAt(request.Icon, icon_size);
   SendMessageW(state.IconWindow, STM_SETICON, reinterpret_cast<WPARAM>(state.Icon), 0);

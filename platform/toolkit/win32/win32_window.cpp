@@ -2,7 +2,6 @@
 #include "platform/toolkit/win32/win32_window.h"
 
 #include <algorithm>
-
 #include <stdexcept>
 #include <string>
 #include <utility>
