@@ -90,13 +90,26 @@ void AppendLevelStyle(std::string& svg, TChartDensity::TKind kind, std::size_t l
   }
 }
 
+// The flows at the columns' left edges but the first, found once: a pump's column is then found
+// by comparisons, without a logarithm for every pump.
+const std::array<double, TChartDensity::kColumns - 1>& ColumnEdges() {
+  static const std::array<double, TChartDensity::kColumns - 1> edges = [] {
+    const TChartAxes axes(TChartAxes::kLeastBottom);
+    std::array<double, TChartDensity::kColumns - 1> flows{};
+    for (std::size_t i = 0; i < flows.size(); ++i) {
+      flows[i] = axes.FlowAt(TChartAxes::kPlot.Left + static_cast<double>(i + 1) * kColumnWidth);
+    }
+    return flows;
+  }();
+  return edges;
+}
+
 }  // namespace
 
 std::size_t TChartDensity::Cell(double Flow, double Efficiency) {
-  const TChartAxes axes(TChartAxes::kLeastBottom);
-  const double across = std::floor((axes.X(Flow) - TChartAxes::kPlot.Left) / kColumnWidth);
+  const auto& edges = ColumnEdges();
+  const auto column = static_cast<std::size_t>(std::upper_bound(edges.begin(), edges.end(), Flow) - edges.begin());
   const double up = std::floor((Efficiency - TChartAxes::kDeepestBottom) / kRowStep);
-  const auto column = static_cast<std::size_t>(std::clamp(across, 0.0, double{kColumns - 1}));
   const auto row = static_cast<std::size_t>(std::clamp(up, 0.0, double{kRows - 1}));
   return row * kColumns + column;
 }
