@@ -149,7 +149,8 @@ int main(int argc, char** argv) {
     if (rate <= 0 || chart <= 0) continue;
     std::printf("\n%d rows, %s: rating %.1f ms, chart %.1f ms: %.2f times the rating (target below 2): %s\n", kRows,
                 kShareName[share], rate, chart, chart / rate, chart < 2 * rate ? "met" : "NOT met");
-    std::printf("chart file %.2f MiB (target below 4 MiB): %s\n", bytes / (1 << 20), bytes < 4 << 20 ? "met" : "NOT met");
+    std::printf("chart file %.2f MiB (target below 4 MiB): %s\n", bytes / (1 << 20),
+                bytes < 4 << 20 ? "met" : "NOT met");
     std::printf("its title: %s\n", gTitle[share].c_str());
   }
   benchmark::Shutdown();

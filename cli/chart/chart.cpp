@@ -16,12 +16,15 @@ std::uint64_t Mixed(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 
-// Keeps in Rows, ordered by Key, the Count rows of lowest key (the earlier line first on a tie).
+// Keeps in Rows, ordered by Key, the Count rows of lowest key, the earlier line first on a tie
+// (so the same rows give the same choice in any order, as the marks' heap makes it).
 template <typename TKey>
 void KeepLowest(std::vector<TChartRow>& Rows, const TChartRow& Row, std::size_t Count, TKey Key) {
-  if (Rows.size() == Count && !(Key(Row) < Key(Rows.back()))) return;
-  const auto at = std::upper_bound(Rows.begin(), Rows.end(), Row,
-                                   [&](const TChartRow& a, const TChartRow& b) { return Key(a) < Key(b); });
+  const auto lower = [&](const TChartRow& a, const TChartRow& b) {
+    return std::pair(Key(a), a.Line) < std::pair(Key(b), b.Line);
+  };
+  if (Rows.size() == Count && !lower(Row, Rows.back())) return;
+  const auto at = std::upper_bound(Rows.begin(), Rows.end(), Row, lower);
   Rows.insert(at, Row);
   if (Rows.size() > Count) Rows.pop_back();
 }

@@ -228,7 +228,8 @@ double TChartDensity::WriteLegend(std::string& Svg, double X, double Y) const {
       } else {
         AppendCell(d, false, left, y - 10, kSwatchWidth, 10);
       }
-      chart_svg::Rect(Svg, {left, y - 10, left + kSwatchWidth, y}, "fill=\"#ffffff\" stroke=\"#bbbbbb\" stroke-width=\"0.5\"");
+      chart_svg::Rect(Svg, {left, y - 10, left + kSwatchWidth, y},
+                      "fill=\"#ffffff\" stroke=\"#bbbbbb\" stroke-width=\"0.5\"");
       Svg += "<path ";
       AppendLevelStyle(Svg, kind, level);
       Svg += " d=\"" + d + "\"/>\n";

@@ -274,14 +274,14 @@ void Labels(std::string& svg, const std::vector<TChartRow>& labelled, const std:
 std::string ReasonOf(const TChartRow& row, std::size_t maxChars) {
   std::string reason;
   if (row.State == TChartRow::TState::OutOfRange) {
-    const TCurveSegment& least = kFlowEfficiencyCurve[0];
-    const TCurveSegment& greatest = kFlowEfficiencyCurve[std::size(kFlowEfficiencyCurve) - 1];
+    // The curves' ends: the flow curve's, else the speed correction's.
+    const auto range = [](const auto& curve) {
+      return chart_svg::NumberText(curve[0].Lo) + "~" + chart_svg::NumberText(curve[std::size(curve) - 1].Hi);
+    };
     if (!FlowEfficiency(row.Flow)) {
-      reason = "流量超出 " + chart_svg::NumberText(least.Lo) + "~" + chart_svg::NumberText(greatest.Hi) + " m³/h";
+      reason = "流量超出 " + range(kFlowEfficiencyCurve) + " m³/h";
     } else {
-      const TCurveSegment& highest = kSpeedCorrectionCurve[std::size(kSpeedCorrectionCurve) - 1];
-      reason = "比转速 ns " + row.SpecificSpeedText + " 超出 " + chart_svg::NumberText(kSpeedCorrectionCurve[0].Lo) +
-               "~" + chart_svg::NumberText(highest.Hi);
+      reason = "比转速 ns " + row.SpecificSpeedText + " 超出 " + range(kSpeedCorrectionCurve);
     }
   } else {
     reason = row.Error;
@@ -314,7 +314,8 @@ void ListedBox(std::string& svg, const TChartBox& box, const std::vector<TChartR
     Text(svg, box.Right() - 10, y, row.State == TChartRow::TState::OutOfRange ? "超出范围" : "未评定",
          "text-anchor=\"end\"");
     y += kListedRowHeight - kListLineHeight;
-    Text(svg, box.Left + 14, y, ReasonOf(row, TChart::kReasonChars), "class=\"reason\" font-size=\"9.5\" fill=\"#444444\"");
+    Text(svg, box.Left + 14, y, ReasonOf(row, TChart::kReasonChars),
+         "class=\"reason\" font-size=\"9.5\" fill=\"#444444\"");
     svg += "</g>\n";
   }
   if (listed > count) {

@@ -187,8 +187,8 @@ std::string TChart::Svg() const {
   chart_rows::Labels(svg, LabelledRows(), marks, kCurveLabel);
   Legend(svg);
   // The density layer's legend follows the marks' at the same pitch.
-  const double legend = std::max(kColumn.Top + kLegendHeight,
-                                 drawn.Density.WriteLegend(svg, kColumn.Left + 10, kColumn.Top + kLegendHeight - 4) + 8);
+  const double densityLegend = drawn.Density.WriteLegend(svg, kColumn.Left + 10, kColumn.Top + kLegendHeight - 4);
+  const double legend = std::max(kColumn.Top + kLegendHeight, densityLegend + 8);
   chart_rows::ListedBox(svg, {kColumn.Left, legend, kColumn.Width, kColumn.Bottom() - legend}, ListedRows_, Listed_);
 
   svg += "</svg>\n";

@@ -117,6 +117,25 @@ TEST(ChartDensity, CountsEveryPumpNotDrawnAsAMarkInItsCell) {
   EXPECT_EQ(again.Svg(), chart.Svg());
 }
 
+// Of pumps with the same margin the earlier lines are the marks, in whatever order they come.
+TEST(ChartMarks, EqualMarginsGoToTheEarlierLines) {
+  std::vector<TChartRow> rows;
+  for (std::size_t i = 0; i < TChart::kMarkBudget + 100; ++i) rows.push_back(RatedRow(2 + i, "", "50", "20", "2900", "60"));
+  for (const bool reversed : {false, true}) {
+    TChart chart("same.csv");
+    if (reversed) {
+      for (auto row = rows.rbegin(); row != rows.rend(); ++row) chart.Add(*row);
+    } else {
+      for (const TChartRow& row : rows) chart.Add(row);
+    }
+    const TChartDrawn drawn = chart.Drawn();
+    ASSERT_EQ(drawn.Marks.size(), TChart::kMarkBudget);
+    EXPECT_EQ(drawn.Marks.front()->Line, 2u);
+    EXPECT_EQ(drawn.Marks.back()->Line, TChart::kMarkBudget + 1);
+    EXPECT_EQ(drawn.Density.Count(TKind::Below), 100u);
+  }
+}
+
 // Each kind is its own layer, titled with its count: the pumps below the standard hatched in
 // vermilion lines, the others filled; the title line gives the marks and the grid's count.
 TEST(ChartDensity, DrawsEachKindAsItsOwnLayer) {

@@ -252,7 +252,9 @@ TEST_P(ChartReason, IsGivenUnderTheRowCutAtFortyCharacters) {
       Between(listed[0], "class=\"reason\" font-size=\"9.5\" fill=\"#444444\">", "</text>");
   ASSERT_EQ(reason.size(), 1u);
   std::string expected = c.Reason;
-  if (const std::size_t ns = expected.find("{ns}"); ns != std::string::npos) expected.replace(ns, 4, row.SpecificSpeedText);
+  if (const std::size_t ns = expected.find("{ns}"); ns != std::string::npos) {
+    expected.replace(ns, 4, row.SpecificSpeedText);
+  }
   EXPECT_EQ(reason[0], expected);
   if (row.State == TChartRow::TState::Error && row.Error.size() > TChart::kReasonChars) {
     EXPECT_NE(listed[0].find(chart_svg::Escaped(row.Error)), std::string_view::npos) << "the title keeps it whole";
