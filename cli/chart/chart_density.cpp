@@ -80,7 +80,7 @@ void AppendLevelStyle(std::string& svg, TChartDensity::TKind kind, std::size_t l
     svg += chart_svg::kBelowColour;
     svg += "\" stroke-width=\"";
     AppendCoord(svg, kHatchWidth[level]);
-    svg += "\" stroke-linecap=\"square\"";
+    svg += '"';
   } else {
     svg += "fill=\"";
     svg += kind == TChartDensity::TKind::Meets ? chart_svg::kMeetsColour : kUnmeasuredColour;
