@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Builds the release build and runs the benchmarks: the Calculate path and its parts against the
 # baselines (each benchmark repeated, medians reported), the catalogue chart against the rating of
-# its rows, then the window start on Xvfb against the same window written directly on Qt
+# its rows, the whole pumprate-cli run with --chart against it without, then the window start on Xvfb against the same window written directly on Qt
 # (REPETITIONS rounds, at least 15), then the Windows program's window start under Wine against
 # the same window written directly on Win32 (REPETITIONS rounds, at least 31, on one processor;
 # the cross-build is in build/windows-bench).
@@ -13,7 +13,7 @@ scripts/deps.sh test
 repetitions="${1:-9}"
 
 cmake --preset bench
-cmake --build --preset bench --target pumprate_bench chart_bench catalogue_memory pumprate bare_window empty_window window_watch
+cmake --build --preset bench --target pumprate_bench chart_bench catalogue_memory pumprate pumprate-cli bare_window empty_window window_watch
 
 echo "== $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores"
 # Medians of the repetitions, the benchmarks' repetitions taken in random order so that a slow
@@ -27,6 +27,11 @@ echo
 # The chart of a 10⁵-row catalogue against the rating of its rows, medians the same way.
 build/bench/bench/chart_bench --benchmark_repetitions="$repetitions" \
   --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+echo
+
+# The whole pumprate-cli run with --chart against the same run without it, on 10^6 rows half of
+# them below the standard, interleaved, medians of the CPU times.
+bench/chart_cli.sh -n "$((repetitions > 11 ? repetitions : 11))" -w build/bench/chart-cli build/bench/cli/pumprate-cli
 echo
 
 # pumprate-cli's peak memory: a catalogue of 10^5 rows and one of 10^7, made as they are read.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/chart/chart_axes.h"
+#include "cli/chart/chart_density.h"
 
 // One catalogue row as the chart sees it.
 struct TChartRow {
@@ -29,23 +30,31 @@ struct TChartRow {
   std::string Error;               // the row's error message (Error; a rated row may carry one too)
 };
 
+// The pumps a chart draws: at most kMarkBudget as marks, the others counted on the density grid.
+struct TChartDrawn {
+  std::vector<const TChartRow*> Marks;  // by line
+  TChartDensity Density;
+};
+
 // Collects the rows of a catalogue, then writes the chart.
 //
-// Memory stays bounded however long the catalogue, except for what must be drawn or listed: every
-// pump below the standard efficiency is kept; of the other rated pumps (meeting the standard, or
-// without a measured efficiency) a fixed number is kept, a sample chosen by a hash of the line
-// number, so the same file gives the same chart; of the rows not rated the first kListedShown are
-// kept and the others counted.
+// Memory stays bounded however long the catalogue. At most kMarkBudget rated pumps are kept as
+// marks: those below the standard efficiency first, the lowest margin first, then the others (at
+// or above the standard, or without a measured efficiency) in an order set by a hash of their
+// line numbers, a sample spread evenly over the file. A pump that is not kept, or that a better
+// one pushes out, is counted on the density grid. So the same file gives the same chart. Of the
+// rows not rated the first kListedShown are kept and the others counted.
 class TChart {
  public:
-  // At most this many marks in all when pumps must be thinned, and at least kThinnedLeast of the
-  // pumps that may be thinned, however many are below the standard.
+  // At most this many pumps drawn as marks.
   static constexpr std::size_t kMarkBudget = 4000;
-  static constexpr std::size_t kThinnedLeast = 1000;
-  // Rows shown in the box of unrated rows; the others are counted there.
-  static constexpr std::size_t kListedShown = 18;
+  // Rows kept for the box of unrated rows (as many of them as it has room for are shown); the
+  // others are counted there.
+  static constexpr std::size_t kListedShown = 14;
   // Marks whose label is drawn (when it does not collide).
   static constexpr std::size_t kLabelled = 10;
+  // The longest a reason in the box of unrated rows runs, in characters.
+  static constexpr std::size_t kReasonChars = 40;
 
   // SourceName: the input file's name for the title line ("-": standard input; empty: none, for a
   // duty from the command line).
@@ -58,13 +67,24 @@ class TChart {
 
   // The axes the chart is drawn on, from the rows added so far.
   TChartAxes Axes() const;
+  // The marks and the density grid the chart draws, from the rows added so far. The labelled
+  // pumps are always marks.
+  TChartDrawn Drawn() const;
 
  private:
-  struct TSampled {
-    std::uint64_t Priority;
+  // The order in which rated pumps are kept as marks: the lowest first.
+  struct TMarkKey {
+    bool Thinned;         // not below the standard
+    double Margin;        // below it: the margin
+    std::uint64_t Mixed;  // the others: the hash of the line
+    std::uint64_t Line;
+    bool operator<(const TMarkKey& o) const;
+  };
+  struct TKept {
+    TMarkKey Key;
     TChartRow Row;
   };
-  std::vector<const TChartRow*> DrawnRows() const;
+  static TMarkKey KeyOf(const TChartRow& Row);
   const std::vector<TChartRow>& LabelledRows() const;
 
   std::string SourceName_;
@@ -75,8 +95,8 @@ class TChart {
   bool AnyMeasured_ = false;
   double Lowest_ = TChartAxes::kLeastBottom;  // the lowest efficiency to show
 
-  std::vector<TChartRow> BelowRows_;     // every rated pump below the standard
-  std::vector<TSampled> Sample_;         // a max-heap by priority: the lowest priorities kept
+  std::vector<TKept> Kept_;              // a max-heap by key: the kMarkBudget lowest keys
+  TChartDensity Density_;                // every rated pump not in Kept_
   std::vector<TChartRow> ListedRows_;    // the first kListedShown rows not rated
   std::vector<TChartRow> WorstMargins_;  // the kLabelled lowest margins, lowest first
   std::vector<TChartRow> LowestStandard_;  // the kLabelled lowest standard efficiencies

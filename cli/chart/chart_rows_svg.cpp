@@ -2,8 +2,12 @@
 #include "cli/chart/chart_rows_svg.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
 #include <string_view>
 
+#include "calc/efficiency_curves.h"
 #include "cli/chart/svg_text.h"
 
 namespace chart_rows {
@@ -26,6 +30,7 @@ constexpr std::size_t kTitleChars = 200;
 constexpr double kLabelFont = 11;
 constexpr double kLabelWidth = 150;
 constexpr double kListLineHeight = 17;
+constexpr double kListedRowHeight = 29;
 
 // A pump's name: its label; without one, its line; a duty not from a file (line 0), its texts.
 std::string_view LabelOf(const TChartRow& row, std::string& byLine) {
@@ -83,39 +88,43 @@ std::string PumpTitle(const TChartRow& row) {
 }
 
 // A pump: its standard efficiency's mark, and the measured one joined to it.
-void Pump(std::string& svg, const TChartAxes& axes, const TChartRow& row) {
-  const double x = axes.X(row.Flow);
-  const double y = axes.Y(row.StandardEfficiency);
+void Pump(std::string& svg, const TMark& mark) {
+  const TChartRow& row = *mark.Row;
   const bool below = row.Margin && *row.Margin < 0;
   svg += below ? "<g class=\"pump below\"><title>" : row.Measured ? "<g class=\"pump meets\"><title>"
                                                                   : "<g class=\"pump\"><title>";
   svg += PumpTitle(row);
+  if (mark.Same > 1) svg += "\n同一位置共 " + std::to_string(mark.Same) + " 台";
   svg += "</title>";
-  if (row.Measured) {
+  if (mark.MeasuredY) {
     const std::string_view colour = below ? kBelowColour : kMeetsColour;
-    const double measured = axes.YInside(*row.Measured);
-    Line(svg, x, y, x, measured, "stroke=\"" + std::string(colour) + '"');
-    Circle(svg, x, y, kStandardFill);
-    Triangle(svg, x, measured, !below, colour);
+    Line(svg, mark.X, mark.Y, mark.X, *mark.MeasuredY, "stroke=\"" + std::string(colour) + '"');
+    Circle(svg, mark.X, mark.Y, kStandardFill);
+    Triangle(svg, mark.X, *mark.MeasuredY, !below, colour);
   } else {
-    Circle(svg, x, y, kStandardFill);
+    Circle(svg, mark.X, mark.Y, kStandardFill);
   }
   svg += "</g>\n";
 }
 
-// The places of the marks drawn.
-std::vector<TRect> MarkPlaces(const TChartAxes& axes, const std::vector<const TChartRow*>& drawn) {
-  std::vector<TRect> marks;
-  for (const TChartRow* row : drawn) {
-    const double x = axes.X(row->Flow);
-    const double y = axes.Y(row->StandardEfficiency);
-    marks.push_back({x - 3, y - 3, x + 3, y + 3});
-    if (row->Measured) {
-      const double measured = axes.YInside(*row->Measured);
-      marks.push_back({x - 5, measured - 5.5, x + 5, measured + 5.5});
+// A group's count: above the highest of its marks, centred on them.
+constexpr double kCountFont = 9;
+double CountX(const TMark& mark) { return mark.GroupX; }
+double CountY(const TMark& mark) { return std::min(mark.Y, mark.MeasuredY.value_or(mark.Y)) - 7; }
+std::string CountText(const TMark& mark) { return "×" + std::to_string(mark.Same); }
+
+// The places of the marks drawn, and of the groups' counts.
+std::vector<TRect> MarkPlaces(const std::vector<TMark>& marks) {
+  std::vector<TRect> places;
+  for (const TMark& mark : marks) {
+    places.push_back({mark.X - 3, mark.Y - 3, mark.X + 3, mark.Y + 3});
+    if (mark.MeasuredY) places.push_back({mark.X - 5, *mark.MeasuredY - 5.5, mark.X + 5, *mark.MeasuredY + 5.5});
+    if (mark.CountsGroup) {
+      const double half = chart_svg::TextWidth(CountText(mark), kCountFont) / 2;
+      places.push_back({CountX(mark) - half, CountY(mark) - kCountFont, CountX(mark) + half, CountY(mark) + 2});
     }
   }
-  return marks;
+  return places;
 }
 
 // The hover text of a row not rated: its duty texts and why.
@@ -140,18 +149,66 @@ std::string ListedTitle(const TChartRow& row) {
 
 }  // namespace
 
-void Pumps(std::string& svg, const TChartAxes& axes, const std::vector<const TChartRow*>& drawn) {
+std::vector<TMark> MarksOf(const TChartAxes& axes, const std::vector<const TChartRow*>& drawn) {
+  std::vector<TMark> marks;
+  marks.reserve(drawn.size());
+  for (const TChartRow* row : drawn) {
+    TMark mark{row, axes.X(row->Flow), axes.Y(row->StandardEfficiency), std::nullopt};
+    if (row->Measured) mark.MeasuredY = axes.YInside(*row->Measured);
+    marks.push_back(mark);
+  }
+  // Marks on the same place (to the hundredth of a unit, as they are written) form a group: in
+  // the order drawn, up to kAbreast of them side by side kApart units apart, centred on the
+  // place; a larger group repeats those places, and its count tells how many there are.
+  constexpr std::size_t kAbreast = 4;
+  constexpr double kApart = 4;
+  const auto place = [](const TMark& m) {
+    return std::array<long long, 3>{std::llround(m.X * 100), std::llround(m.Y * 100),
+                                    m.MeasuredY ? std::llround(*m.MeasuredY * 100) : -1};
+  };
+  std::vector<std::size_t> order(marks.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return place(marks[a]) < place(marks[b]); });
+  for (std::size_t begin = 0; begin < order.size();) {
+    std::size_t end = begin + 1;
+    while (end < order.size() && place(marks[order[end]]) == place(marks[order[begin]])) ++end;
+    const std::size_t same = end - begin;
+    if (same > 1) {
+      const double abreast = static_cast<double>(std::min(same, kAbreast));
+      for (std::size_t i = begin; i < end; ++i) {
+        TMark& mark = marks[order[i]];
+        mark.Same = same;
+        mark.GroupX = mark.X;
+        mark.X += (static_cast<double>((i - begin) % kAbreast) - (abreast - 1) / 2) * kApart;
+      }
+      marks[order[begin]].CountsGroup = true;
+    }
+    begin = end;
+  }
+  return marks;
+}
+
+void Pumps(std::string& svg, const std::vector<TMark>& marks) {
   svg += "<g class=\"pumps\" stroke-width=\"1\">\n";
-  for (const TChartRow* row : drawn) Pump(svg, axes, *row);
+  for (const TMark& mark : marks) Pump(svg, mark);
   svg += "</g>\n";
+  bool any = false;
+  for (const TMark& mark : marks) {
+    if (!mark.CountsGroup) continue;
+    if (!any) svg += "<g class=\"same-place\" font-size=\"9\" fill=\"#000000\" text-anchor=\"middle\">\n";
+    any = true;
+    Text(svg, CountX(mark), CountY(mark), CountText(mark));
+  }
+  if (any) svg += "</g>\n";
 }
 
 // Each label goes beside its mark where it meets no other label and stays inside the plot; a
 // label that finds no such place is left out. A place clear of the marks too is taken first;
 // where the marks leave none (a crowded plot), the label goes over them on a pale ground.
-void Labels(std::string& svg, const TChartAxes& axes, const std::vector<TChartRow>& labelled,
-            const std::vector<const TChartRow*>& drawn, const TRect& keepClear) {
-  const std::vector<TRect> marks = MarkPlaces(axes, drawn);
+void Labels(std::string& svg, const std::vector<TChartRow>& labelled, const std::vector<TMark>& drawn,
+            const TRect& keepClear) {
+  const std::vector<TRect> marks = MarkPlaces(drawn);
   const TChartBox& plot = TChartAxes::kPlot;
   const TRect inside{plot.Left, plot.Top, plot.Right(), plot.Bottom()};
   std::vector<TRect> labels = {keepClear};
@@ -164,8 +221,10 @@ void Labels(std::string& svg, const TChartAxes& axes, const std::vector<TChartRo
     const std::string_view label = LabelOf(row, byLine);
     const std::string text = chart_svg::Escaped(label, chart_svg::CharsWithin(label, kLabelFont, kLabelWidth));
     const double width = std::min(kLabelWidth + kLabelFont, chart_svg::TextWidth(label, kLabelFont));
-    const double x = axes.X(row.Flow);
-    const double y = row.Measured ? axes.YInside(*row.Measured) : axes.Y(row.StandardEfficiency);
+    const auto mark = std::find_if(drawn.begin(), drawn.end(), [&](const TMark& m) { return m.Row->Line == row.Line; });
+    if (mark == drawn.end()) continue;
+    const double x = mark->X;
+    const double y = mark->MeasuredY.value_or(mark->Y);
     // Right of the mark, left of it, then above and below it on either side, a line and two
     // lines away.
     const double places[][2] = {{x + 7, y + 4},          {x - 7 - width, y + 4},  {x + 4, y - 8},
@@ -212,6 +271,24 @@ void Labels(std::string& svg, const TChartAxes& axes, const std::vector<TChartRo
   svg += "</g>\n";
 }
 
+std::string ReasonOf(const TChartRow& row, std::size_t maxChars) {
+  std::string reason;
+  if (row.State == TChartRow::TState::OutOfRange) {
+    // The curves' ends: the flow curve's, else the speed correction's.
+    const auto range = [](const auto& curve) {
+      return chart_svg::NumberText(curve[0].Lo) + "~" + chart_svg::NumberText(curve[std::size(curve) - 1].Hi);
+    };
+    if (!FlowEfficiency(row.Flow)) {
+      reason = "流量超出 " + range(kFlowEfficiencyCurve) + " m³/h";
+    } else {
+      reason = "比转速 ns " + row.SpecificSpeedText + " 超出 " + range(kSpeedCorrectionCurve);
+    }
+  } else {
+    reason = row.Error;
+  }
+  return chart_svg::Escaped(reason, maxChars);
+}
+
 void ListedBox(std::string& svg, const TChartBox& box, const std::vector<TChartRow>& shown, std::uint64_t listed) {
   svg += "<g class=\"unrated\" font-size=\"11\" fill=\"#000000\">\n";
   Rect(svg, {box.Left, box.Top, box.Right(), box.Bottom()}, "fill=\"#f7f7f7\" stroke=\"#999999\"");
@@ -220,22 +297,30 @@ void ListedBox(std::string& svg, const TChartBox& box, const std::vector<TChartR
   Text(svg, box.Left + 10, y,
        "未评定或超出范围：" + std::to_string(listed) + (listed == 0 ? " 行（无）" : " 行"),
        "font-size=\"12\" font-weight=\"bold\"");
-  for (const TChartRow& row : shown) {
+  // Each row two lines: its line number, name and state, then why it was not rated.
+  const double room = box.Bottom() - 8 - kListLineHeight - y;
+  const std::size_t fit = static_cast<std::size_t>(std::max(0.0, room / kListedRowHeight));
+  const std::size_t count = std::min(shown.size(), fit);
+  for (std::size_t i = 0; i < count; ++i) {
+    const TChartRow& row = shown[i];
     y += kListLineHeight;
     std::string byLine;
     const std::string_view label = LabelOf(row, byLine);
     svg += "<g class=\"listed\"><title>";
     svg += ListedTitle(row);
     svg += "</title>\n";
-    Text(svg, box.Left + 52, y, std::to_string(row.Line), "text-anchor=\"end\"");
-    Text(svg, box.Left + 60, y, chart_svg::Escaped(label, chart_svg::CharsWithin(label, kLabelFont, 112)));
+    Text(svg, box.Left + 44, y, std::to_string(row.Line), "text-anchor=\"end\"");
+    Text(svg, box.Left + 52, y, chart_svg::Escaped(label, chart_svg::CharsWithin(label, kLabelFont, 124)));
     Text(svg, box.Right() - 10, y, row.State == TChartRow::TState::OutOfRange ? "超出范围" : "未评定",
          "text-anchor=\"end\"");
+    y += kListedRowHeight - kListLineHeight;
+    Text(svg, box.Left + 14, y, ReasonOf(row, TChart::kReasonChars),
+         "class=\"reason\" font-size=\"9.5\" fill=\"#444444\"");
     svg += "</g>\n";
   }
-  if (listed > shown.size()) {
+  if (listed > count) {
     y += kListLineHeight;
-    Text(svg, box.Left + 10, y, "…… 另有 " + std::to_string(listed - shown.size()) + " 行（见评定表）",
+    Text(svg, box.Left + 10, y, "…… 另有 " + std::to_string(listed - count) + " 行（见评定表）",
          "class=\"more\"");
   }
   svg += "</g>\n";

@@ -9,6 +9,7 @@
 
 #include "calc/efficiency_curves.h"
 #include "cli/chart/chart.h"
+#include "cli/chart/chart_density.h"
 #include "cli/chart/chart_rows_svg.h"
 #include "cli/chart/svg_elements.h"
 #include "cli/chart/svg_text.h"
@@ -27,8 +28,9 @@ using chart_svg::kBelowColour;
 using chart_svg::kMeetsColour;
 using chart_svg::kStandardFill;
 
-// The column right of the plot: the legend, then the box of the rows not rated.
-constexpr TChartBox kColumn{752, 58, 236, 470};
+// The column right of the plot: the legend, then the box of the rows not rated, reaching down
+// beside the flow axis's marks.
+constexpr TChartBox kColumn{752, 58, 236, 522};
 constexpr double kLegendHeight = 118;
 
 // Generic families last; a CJK face before them for the Chinese texts on systems whose default
@@ -149,9 +151,10 @@ void Legend(std::string& svg) {
 
 std::string TChart::Svg() const {
   const TChartAxes axes = Axes();
-  const std::vector<const TChartRow*> drawn = DrawnRows();
+  const TChartDrawn drawn = Drawn();
+  const std::vector<chart_rows::TMark> marks = chart_rows::MarksOf(axes, drawn.Marks);
   std::string svg;
-  svg.reserve(4096 + drawn.size() * 420);
+  svg.reserve(8192 + marks.size() * 420 + (drawn.Density.Empty() ? 0 : 256 << 10));
 
   // The title line.
   std::string title;
@@ -162,8 +165,8 @@ std::string TChart::Svg() const {
   }
   title += std::to_string(Rows_) + " 台泵，" + std::to_string(Below_) + " 台低于标准效率";
   if (Listed_ != 0) title += "，" + std::to_string(Listed_) + " 台未评定或超出范围";
-  if (drawn.size() < Rated_) {
-    title += "（图中绘出 " + std::to_string(drawn.size()) + " 台，共 " + std::to_string(Rated_) + " 台）";
+  if (!drawn.Density.Empty()) {
+    title += "（标记 " + std::to_string(marks.size()) + " 台，密度 " + std::to_string(drawn.Density.Total()) + " 台）";
   }
 
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -176,14 +179,17 @@ std::string TChart::Svg() const {
   Text(svg, TChartAxes::kPlot.Left, 34, title, "class=\"title\" font-size=\"16\" fill=\"#000000\"");
 
   Grid(svg, axes);
+  drawn.Density.Write(svg, axes);
   AxisMarks(svg, axes);
   FlowCurve(svg, axes);
 
-  chart_rows::Pumps(svg, axes, drawn);
-  chart_rows::Labels(svg, axes, LabelledRows(), drawn, kCurveLabel);
+  chart_rows::Pumps(svg, marks);
+  chart_rows::Labels(svg, LabelledRows(), marks, kCurveLabel);
   Legend(svg);
-  chart_rows::ListedBox(svg, {kColumn.Left, kColumn.Top + kLegendHeight, kColumn.Width, kColumn.Height - kLegendHeight},
-                        ListedRows_, Listed_);
+  // The density layer's legend follows the marks' at the same pitch.
+  const double densityLegend = drawn.Density.WriteLegend(svg, kColumn.Left + 10, kColumn.Top + kLegendHeight - 4);
+  const double legend = std::max(kColumn.Top + kLegendHeight, densityLegend + 8);
+  chart_rows::ListedBox(svg, {kColumn.Left, legend, kColumn.Width, kColumn.Bottom() - legend}, ListedRows_, Listed_);
 
   svg += "</svg>\n";
   return svg;

@@ -207,7 +207,8 @@ TEST(ChartMarks, WithoutMeasuredValuesTheLowestStandardEfficienciesAreLabelled) 
   EXPECT_LE(Count(labels, "<text"), TChart::kLabelled);
 }
 
-// Rows not rated are listed by line and label with their reason in the title; many are counted.
+// Rows not rated are listed by line and label with their reason under them and in the title; of
+// many, as many as the box has room for are listed and the others counted.
 TEST(ChartListed, EveryUnratedRowIsListed) {
   const std::string svg = ChartOf(RatedCatalogue(kCatalogue)).Svg();
   const std::vector<std::string_view> listed = Between(svg, "<g class=\"listed\"><title>", "</g>");
@@ -221,11 +222,58 @@ TEST(ChartListed, EveryUnratedRowIsListed) {
   std::vector<TChartRow> rows;
   for (int i = 0; i < 100; ++i) rows.push_back(RatedRow(2 + i, "", "x", "20", "2900"));
   const std::string many = ChartOf(rows).Svg();
-  EXPECT_EQ(Count(many, "<g class=\"listed\">"), TChart::kListedShown);
+  const std::size_t shown = Count(many, "<g class=\"listed\">");
+  EXPECT_LE(shown, TChart::kListedShown);
+  EXPECT_GE(shown, 10u);
   EXPECT_NE(many.find("未评定或超出范围：100 行"), std::string::npos);
-  EXPECT_NE(many.find("另有 " + std::to_string(100 - TChart::kListedShown) + " 行"), std::string::npos);
+  EXPECT_NE(many.find("另有 " + std::to_string(100 - shown) + " 行"), std::string::npos);
   EXPECT_NE(many.find("第 2 行（第 2 行）"), std::string::npos);
 }
+
+struct TReasonCase {
+  const char* Name;
+  const char* Flow;
+  const char* Head;
+  const char* Reason;  // as written in the box, escaped
+};
+
+class ChartReason : public testing::TestWithParam<TReasonCase> {};
+
+// The box says why each row was not rated: its error or what is out of range, cut at 40
+// characters (an escaped character counts as one), the whole reason kept in the row's title.
+TEST_P(ChartReason, IsGivenUnderTheRowCutAtFortyCharacters) {
+  const TReasonCase& c = GetParam();
+  const TChartRow row = RatedRow(7, "M", c.Flow, c.Head, "2900", "70");
+  ASSERT_NE(row.State, TChartRow::TState::Rated);
+  const std::string svg = ChartOf({row}).Svg();
+  const std::vector<std::string_view> listed = Between(svg, "<g class=\"listed\"><title>", "</g>");
+  ASSERT_EQ(listed.size(), 1u);
+  const std::vector<std::string_view> reason =
+      Between(listed[0], "class=\"reason\" font-size=\"9.5\" fill=\"#444444\">", "</text>");
+  ASSERT_EQ(reason.size(), 1u);
+  std::string expected = c.Reason;
+  if (const std::size_t ns = expected.find("{ns}"); ns != std::string::npos) {
+    expected.replace(ns, 4, row.SpecificSpeedText);
+  }
+  EXPECT_EQ(reason[0], expected);
+  if (row.State == TChartRow::TState::Error && row.Error.size() > TChart::kReasonChars) {
+    EXPECT_NE(listed[0].find(chart_svg::Escaped(row.Error)), std::string_view::npos) << "the title keeps it whole";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chart, ChartReason,
+    testing::Values(
+        TReasonCase{"empty_head", "50", "", "&apos;&apos; is not a valid floating point value"},
+        TReasonCase{"forty_one_characters", "abc", "20", "&apos;abc&apos; is not a valid floating point val…"},
+        TReasonCase{"markup_counts_as_characters", "<&>", "20",
+                    "&apos;&lt;&amp;&gt;&apos; is not a valid floating point val…"},
+        TReasonCase{"long_text", "abcdefghijklmnopqrstuvwxyzabcdefghijklmn", "20",
+                    "&apos;abcdefghijklmnopqrstuvwxyzabcdefghijkl…"},
+        TReasonCase{"division_by_zero", "50", "0", "Floating point division by zero"},
+        TReasonCase{"flow_beyond_the_curve", "12000", "40", "流量超出 1.5~11000 m³/h"},
+        TReasonCase{"specific_speed_beyond_the_correction", "1000", "5", "比转速 ns {ns} 超出 0~320"}),
+    [](const testing::TestParamInfo<TReasonCase>& info) { return std::string(info.param.Name); });
 
 // A cell cannot inject markup: "<script>" and "&" come out as text.
 TEST(ChartText, UserTextIsEscaped) {
@@ -259,9 +307,10 @@ TEST(ChartText, ADutyNotFromAFileIsNamedByItsTexts) {
   EXPECT_EQ(svg.find("第 0 行"), std::string::npos);
 }
 
-// 10⁵ rows, one in fifty below the standard: every pump below it is drawn, the others thinned to
-// what the budget leaves, the title says how many are drawn, and the file stays small.
-TEST(ChartThinning, KeepsEveryPumpBelowTheStandard) {
+// 10⁵ rows, one in fifty below the standard: every pump below it is a mark, the others fill the
+// budget, the rest are counted on the density grid, the title says how many of each, and the file
+// stays small.
+TEST(ChartThinning, KeepsEveryPumpBelowTheStandardWithinTheBudget) {
   constexpr int kRows = 100000;
   TChart chart("big.csv");
   std::size_t below = 0;
@@ -276,7 +325,7 @@ TEST(ChartThinning, KeepsEveryPumpBelowTheStandard) {
   EXPECT_EQ(Count(svg, "<g class=\"pump below\">"), below);
   const std::size_t meets = TChart::kMarkBudget - below;
   EXPECT_EQ(Count(svg, "<g class=\"pump meets\">"), meets);
-  EXPECT_NE(svg.find("（图中绘出 " + std::to_string(below + meets) + " 台，共 100000 台）"), std::string::npos);
+  EXPECT_NE(svg.find("（标记 4000 台，密度 " + std::to_string(kRows - TChart::kMarkBudget) + " 台）"), std::string::npos);
   EXPECT_NE(svg.find("big.csv：100001 台泵，2000 台低于标准效率，1 台未评定或超出范围"), std::string::npos);
   EXPECT_EQ(Count(svg, "<g class=\"listed\">"), 1u);
   EXPECT_LT(svg.size(), 3u << 20);
@@ -287,11 +336,12 @@ TEST(ChartThinning, DrawsEveryPumpWhenThereIsRoom) {
   for (int i = 0; i < 500; ++i) chart.Add(RatedRow(2 + i, "", std::to_string(3 + i), "30", "2900", "90"));
   const std::string svg = chart.Svg();
   EXPECT_EQ(Count(svg, "<g class=\"pump meets\">"), 500u);
-  EXPECT_EQ(svg.find("图中绘出"), std::string::npos);
+  EXPECT_EQ(svg.find("密度"), std::string::npos);
+  EXPECT_EQ(svg.find("<g class=\"density"), std::string::npos);
 }
 
-// Thinning never drops a labelled pump: the ten worst margins are drawn even when all meet the
-// standard and most are thinned.
+// The labelled pumps are always marks: the ten worst margins are drawn even when all meet the
+// standard and the sample left them out, in the place of the last of the sample.
 TEST(ChartThinning, KeepsTheLabelledPumps) {
   TChart chart("meets.csv");
   constexpr int kRows = 20000;
@@ -301,12 +351,11 @@ TEST(ChartThinning, KeepsTheLabelledPumps) {
     chart.Add(RatedRow(2 + i, "", "100", "20", "2900", measured));
   }
   const std::string svg = chart.Svg();
-  // The sample's budget, and those of the ten it left out.
-  EXPECT_GE(Count(svg, "<g class=\"pump meets\">"), TChart::kMarkBudget);
-  EXPECT_LE(Count(svg, "<g class=\"pump meets\">"), TChart::kMarkBudget + TChart::kLabelled);
+  EXPECT_EQ(Count(svg, "<g class=\"pump meets\">"), TChart::kMarkBudget);
   for (int i = 1000; i < 1010; ++i) {
     EXPECT_NE(svg.find("（第 " + std::to_string(2 + i) + " 行）\n"), std::string::npos) << i;
   }
+  EXPECT_EQ(chart.Drawn().Density.Total(), kRows - TChart::kMarkBudget);
 }
 
 }  // namespace
