@@ -14,6 +14,7 @@
 #include "cli/fatal_error.h"
 #include "cli/files.h"
 #include "cli/header.h"
+#include "cli/message_text.h"
 #include "cli/options.h"
 #include "cli/text_encoding.h"
 #include "platform/runtime/errors.h"
@@ -129,7 +130,7 @@ int RateOneDuty(const TOptions& options, TProgramStreams& streams) {
     }
     if (chart_file) chart.Add(ChartRowOfDuty(calculation, flow, head, speed));
   } catch (const rtl::Exception& e) {
-    streams.Error.Write(e.Message() + "\n");
+    streams.Error.Write(ShownMessage(e.Message()) + "\n");
     if (chart_file) chart.Add(ChartRowOfDutyError(flow, head, speed, e.Message()));
     status = 1;
   }

@@ -159,6 +159,20 @@ TEST(JsonLines, OneObjectPerDataRow) {
             "\"efficiency\":\"74.8959607052133\",\"margin\":\"1.10403929478672\",\"error\":null}\n");
 }
 
+// A cell's control characters reach standard error escaped; the row's error cell is data and
+// keeps the window's text.
+TEST(ErrorMessages, EscapeTheCellOnStandardErrorOnly) {
+  Folder folder;
+  const TRun run = RunCli({folder.Write("in.csv", "Q,H,n\n\"\x1B]0;x\x07\r\n\",20,2900\n")});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Output, "Q,H,n,比转速,国家标准效率(%),错误信息\n\"\x1B]0;x\x07\r\n\",20,2900,,,\"'\x1B]0;x\x07\r\n' is "
+                        "not a valid floating point value\"\n");
+  EXPECT_NE(run.Error.find("(first at line 2: '\\x1B]0;x\\x07\\r\\n' is not a valid floating point value)"),
+            std::string::npos)
+      << run.Error;
+  EXPECT_EQ(run.Error.find('\x1B'), std::string::npos);
+}
+
 struct TDutyCase {
   const char* Name;
   std::vector<std::string> Arguments;
@@ -186,6 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
         TDutyCase{"negative_after_double_dash", {"--decimal", ".", "--", "-50", "20", "2900"}, 1, "",
                   "Invalid floating point operation\n"},
         TDutyCase{"bad_text", {"--decimal", ".", "50", "abc", "2900"}, 1, "", "'abc' is not a valid floating point value\n"},
+        TDutyCase{"bad_text_escaped", {"--decimal", ".", "50", "\x1B[2J\n", "2900"}, 1, "",
+                  "'\\x1B[2J\\n' is not a valid floating point value\n"},
         TDutyCase{"negative_without_double_dash", {"-50", "20", "2900"}, 2, "",
                   "pumprate-cli: unknown option '-50' (numbers that start with - go after --)\n"},
         TDutyCase{"two_operands", {"50", "20"}, 2, "",
