@@ -21,7 +21,9 @@ bool FileExists(const std::string& path);
 // The output named by -o. When the target (its symbolic links followed) is a regular file or
 // does not exist, everything goes to a temporary file beside it, which Commit renames over the
 // target: the target keeps its permissions, and until then it is as it was. The temporary file
-// is removed when the output is destroyed uncommitted, and on SIGINT, SIGTERM or Ctrl+C. Any
+// is removed when the output is destroyed uncommitted, on SIGINT, SIGTERM, SIGHUP, SIGQUIT and
+// SIGXFSZ (a file-size limit reached), and on Windows on Ctrl+C, Ctrl+Break and the console's
+// close, log-off and shut-down events. Any
 // other kind of target (a pipe, a device) is written straight. A target that is the input file
 // itself is refused, saying what was to be written there (contents). Two outputs may be open at
 // once (the rated table and the chart).

@@ -9,6 +9,7 @@
 
 #include "cli/fatal_error.h"
 #include "cli/files.h"
+#include "cli/posix_calls.h"
 
 namespace cli {
 
@@ -36,7 +37,7 @@ class TFdSource final : public TByteSource {
   TFdSource& operator=(const TFdSource&) = delete;
   std::size_t Read(char* buffer, std::size_t size) override {
     for (;;) {
-      const ssize_t n = read(fd_, buffer, size);
+      const ssize_t n = posix::Read(fd_, buffer, size);
       if (n >= 0) return static_cast<std::size_t>(n);
       if (errno != EINTR) throw TFatalError("cannot read " + name_ + ": " + ErrorText(errno));
     }
@@ -54,7 +55,7 @@ class TFdSource final : public TByteSource {
 
 void WriteAll(int fd, std::string_view bytes, const std::string& name) {
   while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    const ssize_t n = posix::Write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       throw TFatalError("cannot write " + name + ": " + ErrorText(errno));
@@ -78,7 +79,7 @@ extern "C" void RemoveTemporaryAndDie(int signal_number) {
 }
 
 void InstallSignalHandlers() {
-  for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ}) {
     struct sigaction action {};
     action.sa_handler = RemoveTemporaryAndDie;
     sigemptyset(&action.sa_mask);
@@ -164,12 +165,12 @@ class TPosixOutput final : public TOutputFile {
 
   void Commit() override {
     if (temporary_.empty()) return;
-    if (fsync(fd_) != 0 || close(fd_) != 0) {
-      fd_ = -1;
-      throw TFatalError("cannot write " + name_ + ": " + ErrorText(errno));
-    }
+    const bool synced = posix::Fsync(fd_) == 0;
+    const int sync_error = errno;
+    const bool closed = close(fd_) == 0;
     fd_ = -1;
-    if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (!synced || !closed) throw TFatalError("cannot write " + name_ + ": " + ErrorText(synced ? errno : sync_error));
+    if (posix::Rename(temporary_.c_str(), target_.c_str()) != 0) {
       throw TFatalError("cannot replace " + name_ + ": " + ErrorText(errno));
     }
     g_has_temporary[slot_] = 0;

@@ -8,6 +8,7 @@
 #include "cli/program.h"
 
 int main(int argc, char** argv) {
+  cli::IgnoreBrokenPipeSignal();
   const std::vector<std::string> arguments = cli::ProgramArguments(argc, argv);
   const std::unique_ptr<cli::TByteSource> input = cli::OpenInputFile("-");
   cli::TProgramStreams streams{*input, cli::StandardOutput(), cli::StandardError(), cli::StandardErrorIsTerminal(),

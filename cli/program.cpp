@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <new>
 
 #include "cli/catalogue.h"
 #include "cli/chart_rows.h"
@@ -29,6 +30,7 @@ constexpr std::size_t kFlushSize = 64 * 1024;
 // The data rows read ahead to choose the decimal separator.
 constexpr std::size_t kSeparatorSampleRows = 100;
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kOutOfMemory = "pumprate-cli: out of memory\n";
 
 // The input's bytes decoded to UTF-8, one piece at a time; counts the bytes read.
 class TDecodedInput final : public TTextSource {
@@ -292,8 +294,14 @@ int RunProgram(const std::vector<std::string>& arguments, TProgramStreams& strea
       throw TFatalError("give one file (or - for standard input), or three numbers: flow, head and speed; see --help");
     }
     return RateCatalogue(options, options.Operands[0], streams);
+  } catch (const TBrokenPipe&) {
+    return 2;
   } catch (const TFatalError& e) {
     streams.Error.Write("pumprate-cli: " + std::string(e.what()) + "\n");
+    return 2;
+  } catch (const std::bad_alloc&) {
+    // The outputs' temporary files are gone with the stack that held them.
+    streams.Error.Write(kOutOfMemory);
     return 2;
   }
 }
