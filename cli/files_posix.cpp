@@ -9,6 +9,7 @@
 
 #include "cli/fatal_error.h"
 #include "cli/files.h"
+#include "cli/output_place.h"
 #include "cli/posix_calls.h"
 
 namespace cli {
@@ -206,6 +207,38 @@ std::unique_ptr<TByteSource> OpenInputFile(const std::string& path) {
 bool FileExists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
+}
+
+namespace {
+
+TOutputPlace PlaceOfFile(const struct stat& st) {
+  TOutputPlace place;
+  place.File = IdentityOf(st);
+  struct stat null;
+  place.Null = stat("/dev/null", &null) == 0 && IdentityOf(null) == *place.File;
+  return place;
+}
+
+}  // namespace
+
+std::optional<TOutputPlace> PlaceOf(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) return PlaceOfFile(st);
+  // No file yet: where it would be made, the last link followed to the name it names.
+  const std::string target = FollowLinks(path);
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  if (stat(folder.c_str(), &st) != 0) return std::nullopt;
+  TOutputPlace place;
+  place.Folder = IdentityOf(st);
+  place.Name = slash == std::string::npos ? target : target.substr(slash + 1);
+  return place;
+}
+
+std::optional<TOutputPlace> StandardOutputPlace() {
+  struct stat st;
+  if (fstat(1, &st) != 0) return std::nullopt;
+  return PlaceOfFile(st);
 }
 
 std::unique_ptr<TOutputFile> TOutputFile::Open(const std::string& path, const std::optional<TFileIdentity>& input,

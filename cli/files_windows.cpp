@@ -5,6 +5,7 @@
 
 #include "cli/fatal_error.h"
 #include "cli/files.h"
+#include "cli/output_place.h"
 #include "cli/windows_text.h"
 
 namespace cli {
@@ -195,6 +196,68 @@ std::unique_ptr<TByteSource> OpenInputFile(const std::string& path) {
 
 bool FileExists(const std::string& path) {
   return GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+namespace {
+
+std::string Upper(std::wstring name) {
+  if (!name.empty()) CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+  return Utf8FromWide(name);
+}
+
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return path;
+  std::wstring full(n, L'\0');
+  const DWORD written = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+  full.resize(written < n ? written : 0);
+  return full.empty() ? path : full;
+}
+
+// What an existing name or folder is: a file on a disk (its identity), or a device.
+HANDLE OpenToLookAt(const std::wstring& path) {
+  return CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+}  // namespace
+
+std::optional<TOutputPlace> PlaceOf(const std::string& path) {
+  const std::wstring full = FullPath(WideFromUtf8(path));
+  TOutputPlace place;
+  if (Upper(full) == "\\\\.\\NUL") {
+    place.Null = true;
+    return place;
+  }
+  const HANDLE existing = OpenToLookAt(full);
+  if (existing != INVALID_HANDLE_VALUE) {
+    place.File = IdentityOf(existing);
+    CloseHandle(existing);
+    if (place.File) return place;
+    // A device (CON, a named pipe): known by its full name, as if it were a name in a folder.
+    place.Folder = TFileIdentity{};
+    place.Name = Upper(full);
+    return place;
+  }
+  const std::size_t slash = full.find_last_of(L"\\/");
+  if (slash == std::wstring::npos) return std::nullopt;
+  const HANDLE folder = OpenToLookAt(full.substr(0, slash + 1));
+  if (folder == INVALID_HANDLE_VALUE) return std::nullopt;
+  place.Folder = IdentityOf(folder);
+  CloseHandle(folder);
+  if (!place.Folder) return std::nullopt;
+  place.Name = Upper(full.substr(slash + 1));
+  return place;
+}
+
+std::optional<TOutputPlace> StandardOutputPlace() {
+  const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  const std::optional<TFileIdentity> identity = IdentityOf(handle);
+  if (!identity) return std::nullopt;
+  TOutputPlace place;
+  place.File = identity;
+  return place;
 }
 
 std::unique_ptr<TOutputFile> TOutputFile::Open(const std::string& path, const std::optional<TFileIdentity>& input,

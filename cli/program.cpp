@@ -107,11 +107,12 @@ class TProgress {
 };
 
 // The chart's file, opened before anything is written: never the input, never the table's file.
-std::unique_ptr<TOutputFile> OpenChart(const TOptions& options, const std::optional<TFileIdentity>& input) {
+std::unique_ptr<TOutputFile> OpenChart(const TOptions& options, const TProgramStreams& streams,
+                                       const std::optional<TFileIdentity>& input) {
   if (options.Chart.empty()) return nullptr;
-  if (!options.Output.empty() && SameOutputFile(options.Chart, options.Output)) {
-    throw TFatalError("the chart " + options.Chart + " is the rated table's file; write the chart to another file");
-  }
+  const bool table_to_standard_output = !options.NoTable && options.Output.empty() && !streams.DroppedFiles;
+  RefuseChartOverTable(options.Chart, options.Output,
+                       table_to_standard_output ? streams.OutputPlace : std::optional<TOutputPlace>());
   return TOutputFile::Open(options.Chart, input, "the chart");
 }
 
@@ -120,7 +121,7 @@ void WriteChart(const TChart& chart, TOutputFile& file) { file.Write(chart.Svg()
 int RateOneDuty(const TOptions& options, TProgramStreams& streams) {
   const rtl::TDecimalSeparator separator = options.Decimal.value_or(rtl::LocaleDecimalSeparator());
   const std::string &flow = options.Operands[0], &head = options.Operands[1], &speed = options.Operands[2];
-  const std::unique_ptr<TOutputFile> chart_file = OpenChart(options, std::nullopt);
+  const std::unique_ptr<TOutputFile> chart_file = OpenChart(options, streams, std::nullopt);
   TChart chart{std::string()};
   int status = 0;
   try {
@@ -165,7 +166,7 @@ int RateCatalogue(const TOptions& options, const std::string& name, TProgramStre
   if (options.Output.empty() && input_identity && streams.OutputIdentity == input_identity) {
     throw TFatalError("standard output is the input file; write the rated table to another file");
   }
-  const std::unique_ptr<TOutputFile> chart_file = OpenChart(options, input_identity);
+  const std::unique_ptr<TOutputFile> chart_file = OpenChart(options, streams, input_identity);
   std::optional<TChart> chart;
   if (chart_file) chart.emplace(ChartSourceName(name));
 
