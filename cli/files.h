@@ -25,12 +25,14 @@ bool FileExists(const std::string& path);
 // SIGXFSZ (a file-size limit reached), and on Windows on Ctrl+C, Ctrl+Break and the console's
 // close, log-off and shut-down events. Any
 // other kind of target (a pipe, a device) is written straight. A target that is the input file
-// itself is refused, saying what was to be written there (contents). Two outputs may be open at
+// itself is refused, saying what was to be written there (contents). So is a file the user may not
+// write (no write permission for them, on Windows the read-only attribute), unless force: then
+// it is replaced all the same and the new file keeps that permission. Two outputs may be open at
 // once (the rated table and the chart).
 class TOutputFile : public TByteSink {
  public:
   static std::unique_ptr<TOutputFile> Open(const std::string& path, const std::optional<TFileIdentity>& input,
-                                           std::string_view contents = "the rated table");
+                                           std::string_view contents = "the rated table", bool force = false);
   // Renames the temporary file over the target. Raises TFatalError when it cannot be replaced.
   virtual void Commit() = 0;
 };

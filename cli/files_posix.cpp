@@ -109,7 +109,8 @@ std::string FollowLinks(std::string path) {
 
 class TPosixOutput final : public TOutputFile {
  public:
-  TPosixOutput(const std::string& path, const std::optional<TFileIdentity>& input, std::string_view contents)
+  TPosixOutput(const std::string& path, const std::optional<TFileIdentity>& input, std::string_view contents,
+               bool force)
       : name_(path) {
     target_ = FollowLinks(path);
     struct stat st;
@@ -124,6 +125,8 @@ class TPosixOutput final : public TOutputFile {
       if (fd_ < 0) throw TFatalError("cannot write " + path + ": " + ErrorText(errno));
       return;
     }
+    // Write permission as the user has it (test -w), whatever the folder allows.
+    if (exists && !force && access(target_.c_str(), W_OK) != 0) throw TFatalError(ReadOnlyMessage(path));
     if (exists) {
       mode = st.st_mode & 07777;
     } else {
@@ -242,8 +245,8 @@ std::optional<TOutputPlace> StandardOutputPlace() {
 }
 
 std::unique_ptr<TOutputFile> TOutputFile::Open(const std::string& path, const std::optional<TFileIdentity>& input,
-                                               std::string_view contents) {
-  return std::make_unique<TPosixOutput>(path, input, contents);
+                                               std::string_view contents, bool force) {
+  return std::make_unique<TPosixOutput>(path, input, contents, force);
 }
 
 }  // namespace cli

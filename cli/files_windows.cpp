@@ -80,7 +80,8 @@ BOOL WINAPI RemoveTemporaryOnBreak(DWORD) {
 
 class TWindowsOutput final : public TOutputFile {
  public:
-  TWindowsOutput(const std::string& path, const std::optional<TFileIdentity>& input, std::string_view contents)
+  TWindowsOutput(const std::string& path, const std::optional<TFileIdentity>& input, std::string_view contents,
+                 bool force)
       : name_(path) {
     target_ = WideFromUtf8(path);
     // An existing target, its links followed, tells what it is.
@@ -104,6 +105,11 @@ class TWindowsOutput final : public TOutputFile {
         if (handle_ == INVALID_HANDLE_VALUE) Fail("cannot write ");
         return;
       }
+    }
+    if (exists) {
+      const DWORD attributes = GetFileAttributesW(target_.c_str());
+      read_only_ = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+      if (read_only_ && !force) throw TFatalError(ReadOnlyMessage(path));
     }
     while (slot_ < kTemporarySlots && !g_temporary[slot_].empty()) ++slot_;
     if (slot_ == kTemporarySlots) throw TFatalError("cannot write " + path + ": too many output files");
@@ -154,12 +160,20 @@ class TWindowsOutput final : public TOutputFile {
       if (probe == INVALID_HANDLE_VALUE) FailToReplace(GetLastError());
       CloseHandle(probe);
     }
-    // ReplaceFileW keeps the target's attributes and access rights; a new target is a rename.
+    // ReplaceFileW keeps the target's attributes and access rights; a new target is a rename. A
+    // read-only target (given --force) is replaced with the attribute taken off and put back.
+    const DWORD attributes = GetFileAttributesW(target_.c_str());
+    if (read_only_) SetFileAttributesW(target_.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
     const BOOL done = exists_ ? ReplaceFileW(target_.c_str(), temporary_.c_str(), nullptr,
                                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
                               : MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_WRITE_THROUGH);
-    if (!done) FailToReplace(GetLastError());
-    SetFileAttributesW(target_.c_str(), GetFileAttributesW(target_.c_str()) & ~FILE_ATTRIBUTE_HIDDEN);
+    if (!done) {
+      const DWORD error = GetLastError();
+      if (read_only_) SetFileAttributesW(target_.c_str(), attributes);
+      FailToReplace(error);
+    }
+    const DWORD replaced = GetFileAttributesW(target_.c_str()) & ~FILE_ATTRIBUTE_HIDDEN;
+    SetFileAttributesW(target_.c_str(), read_only_ ? replaced | FILE_ATTRIBUTE_READONLY : replaced);
     g_temporary[slot_].clear();
     temporary_.clear();
   }
@@ -179,6 +193,7 @@ class TWindowsOutput final : public TOutputFile {
   std::wstring temporary_;
   HANDLE handle_ = INVALID_HANDLE_VALUE;
   bool exists_ = false;
+  bool read_only_ = false;
   int slot_ = 0;
 };
 
@@ -261,8 +276,8 @@ std::optional<TOutputPlace> StandardOutputPlace() {
 }
 
 std::unique_ptr<TOutputFile> TOutputFile::Open(const std::string& path, const std::optional<TFileIdentity>& input,
-                                               std::string_view contents) {
-  return std::make_unique<TWindowsOutput>(path, input, contents);
+                                               std::string_view contents, bool force) {
+  return std::make_unique<TWindowsOutput>(path, input, contents, force);
 }
 
 }  // namespace cli

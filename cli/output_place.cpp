@@ -11,6 +11,10 @@ bool SamePlace(const TOutputPlace& a, const TOutputPlace& b) {
   return a.Folder && a.Folder == b.Folder && a.Name == b.Name;
 }
 
+std::string ReadOnlyMessage(const std::string& path) {
+  return "cannot write " + path + ": it is read-only for this user; give --force to replace it";
+}
+
 void RefuseChartOverTable(const std::string& chart, const std::string& table,
                           const std::optional<TOutputPlace>& standard_output) {
   const std::optional<TOutputPlace> chart_place = PlaceOf(chart);

@@ -32,6 +32,9 @@ std::optional<TOutputPlace> StandardOutputPlace();
 // device is never one with anything.
 bool SamePlace(const TOutputPlace& a, const TOutputPlace& b);
 
+// The refusal of an output file the user may not write, which --force overrides.
+std::string ReadOnlyMessage(const std::string& path);
+
 // Refuses (TFatalError) a chart that would be written where the rated table goes: -o's file
 // (table), or with no -o standard output (standard_output, its place when the table goes there).
 void RefuseChartOverTable(const std::string& chart, const std::string& table,

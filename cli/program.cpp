@@ -113,7 +113,7 @@ std::unique_ptr<TOutputFile> OpenChart(const TOptions& options, const TProgramSt
   const bool table_to_standard_output = !options.NoTable && options.Output.empty() && !streams.DroppedFiles;
   RefuseChartOverTable(options.Chart, options.Output,
                        table_to_standard_output ? streams.OutputPlace : std::optional<TOutputPlace>());
-  return TOutputFile::Open(options.Chart, input, "the chart");
+  return TOutputFile::Open(options.Chart, input, "the chart", options.Force);
 }
 
 void WriteChart(const TChart& chart, TOutputFile& file) { file.Write(chart.Svg()); }
@@ -212,7 +212,7 @@ int RateCatalogue(const TOptions& options, const std::string& name, TProgramStre
   } else if (streams.DroppedFiles) {
     file = TOutputFile::Open(RatedFileName(name, reader.Delimiter(), FileExists), input_identity);
   } else if (!options.Output.empty()) {
-    file = TOutputFile::Open(options.Output, input_identity);
+    file = TOutputFile::Open(options.Output, input_identity, "the rated table", options.Force);
   }
   TByteSink& sink = file ? *file : streams.Output;
 

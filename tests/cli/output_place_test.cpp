@@ -12,6 +12,10 @@
 #include "cli/program.h"
 #include "tests/cli/cli_run.h"
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -117,6 +121,36 @@ TEST(OutputPlace, IsNoneWithoutItsFolder) {
   EXPECT_FALSE(a->File);
   EXPECT_TRUE(a->Folder);
   EXPECT_FALSE(cli::SamePlace(*a, *cli::PlaceOf(folder.Path("b.csv"))));
+}
+
+// A table or chart file the user may not write is refused unless --force, though its folder
+// would let it be replaced; with --force it is replaced and stays read-only. (As root every file
+// is writable: there the script test runs it as another user.)
+TEST(ReadOnlyOutput, IsRefusedUnlessForced) {
+#ifndef _WIN32
+  if (geteuid() == 0) GTEST_SKIP() << "as root every file may be written";
+#endif
+  const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  for (const char* option : {"-o", "--chart"}) {
+    SCOPED_TRACE(option);
+    Folder folder;
+    const std::string input = folder.Write("in.csv", kCatalogue);
+    const std::string out = folder.Write("out", "old");
+    fs::permissions(out, read_only);
+    const TRun refused = RunWith({option, out, input});
+    EXPECT_EQ(refused.Status, 2);
+    EXPECT_NE(refused.Error.find("cannot write " + out + ": it is read-only for this user; give --force to replace it"),
+              std::string::npos)
+        << refused.Error;
+    EXPECT_EQ(folder.Read("out"), "old");
+    EXPECT_EQ(folder.Files(), 2u);
+    const TRun forced = RunWith({"--force", option, out, input});
+    EXPECT_EQ(forced.Status, 0) << forced.Error;
+    EXPECT_NE(folder.Read("out"), "old");
+    EXPECT_EQ(fs::status(out).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(folder.Files(), 2u);
+    fs::permissions(out, fs::perms::owner_write, fs::perm_options::add);
+  }
 }
 
 }  // namespace
