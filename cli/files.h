@@ -37,4 +37,12 @@ class TOutputFile : public TByteSink {
   virtual void Commit() = 0;
 };
 
+#ifdef _WIN32
+// The console control handler that removes the temporary files, as the system calls it with the
+// event (CTRL_C_EVENT, CTRL_CLOSE_EVENT, ...); it returns FALSE, so the default handler then ends
+// the process. Given out for the tests to call as the system would.
+using TConsoleControlHandler = int(__stdcall*)(unsigned long);
+TConsoleControlHandler ConsoleControlHandler();
+#endif
+
 }  // namespace cli

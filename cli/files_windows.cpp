@@ -69,10 +69,13 @@ constexpr int kTemporarySlots = 2;
 std::wstring g_temporary[kTemporarySlots];
 HANDLE g_temporary_handle[kTemporarySlots] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE};
 
+// Every event alike: Ctrl+C, Ctrl+Break, the console window closed, the user logging off, the
+// system shutting down.
 BOOL WINAPI RemoveTemporaryOnBreak(DWORD) {
   for (int i = 0; i < kTemporarySlots; ++i) {
     if (g_temporary[i].empty()) continue;
     if (g_temporary_handle[i] != INVALID_HANDLE_VALUE) CloseHandle(g_temporary_handle[i]);
+    g_temporary_handle[i] = INVALID_HANDLE_VALUE;
     DeleteFileW(g_temporary[i].c_str());
   }
   return FALSE;  // the default handler ends the process
@@ -128,7 +131,9 @@ class TWindowsOutput final : public TOutputFile {
   }
 
   ~TWindowsOutput() override {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    // A temporary file's handle may have been closed by the console handler already.
+    const bool open = temporary_.empty() || g_temporary_handle[slot_] != INVALID_HANDLE_VALUE;
+    if (handle_ != INVALID_HANDLE_VALUE && open) CloseHandle(handle_);
     if (!temporary_.empty()) {
       g_temporary[slot_].clear();
       g_temporary_handle[slot_] = INVALID_HANDLE_VALUE;
@@ -208,6 +213,8 @@ std::unique_ptr<TByteSource> OpenInputFile(const std::string& path) {
   if (handle == INVALID_HANDLE_VALUE) throw TFatalError("cannot open " + path + ": " + SystemMessage(GetLastError()));
   return std::make_unique<THandleSource>(handle, path, true);
 }
+
+TConsoleControlHandler ConsoleControlHandler() { return RemoveTemporaryOnBreak; }
 
 bool FileExists(const std::string& path) {
   return GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;

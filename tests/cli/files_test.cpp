@@ -15,7 +15,11 @@
 #include "cli/program.h"
 #include "tests/cli/cli_run.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include "cli/files.h"
+#else
 #include <errno.h>
 
 #include "cli/posix_calls.h"
@@ -86,7 +90,26 @@ TEST(OutOfMemory, IsExit2WithAPlainMessageAndNoTemporaryFile) {
   EXPECT_EQ(folder.Files(), 2u);
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+
+// The console's close, the user's log-off and the system's shut-down remove the temporary files as
+// Ctrl+C does, the old file left as it was.
+TEST(ConsoleEvents, RemoveTheTemporaryFilesAsCtrlCDoes) {
+  Folder folder;
+  folder.Write("out.csv", "old");
+  for (const DWORD event : {CTRL_C_EVENT, CTRL_BREAK_EVENT, CTRL_CLOSE_EVENT, CTRL_LOGOFF_EVENT, CTRL_SHUTDOWN_EVENT}) {
+    SCOPED_TRACE(event);
+    const auto table = cli::TOutputFile::Open(folder.Path("out.csv"), std::nullopt);
+    const auto chart = cli::TOutputFile::Open(folder.Path("c.svg"), std::nullopt, "the chart");
+    table->Write("new");
+    EXPECT_EQ(folder.Files(), 3u);
+    EXPECT_FALSE(cli::ConsoleControlHandler()(event));
+    EXPECT_EQ(folder.Files(), 1u);
+    EXPECT_EQ(folder.Read("out.csv"), "old");
+  }
+}
+
+#else
 
 using cli::posix::TCall;
 

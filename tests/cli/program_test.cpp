@@ -307,12 +307,13 @@ TEST(OutputFile, CreatesANewFileWithChineseName) {
 }
 
 #ifndef _WIN32
-// A symbolic link is followed: the file it names is replaced, keeping its permissions, and the
-// link stays a link.
+// A symbolic link is followed: the file it names is replaced whole (it is longer than the new
+// table, so a file written over rather than replaced would show its old tail), keeping its
+// permissions, and the link stays a link.
 TEST(OutputFile, ReplacesTheFileALinkNamesKeepingItsPermissions) {
   Folder folder;
   const std::string input = folder.Write("in.csv", "Q,H,n\n50,20,2900\n");
-  const std::string real = folder.Write("real.csv", "old");
+  const std::string real = folder.Write("real.csv", std::string(4096, 'x'));
   fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_symlink("real.csv", folder.Path("link.csv"));
   const TRun run = RunCli({"-o", folder.Path("link.csv"), input});
@@ -320,6 +321,29 @@ TEST(OutputFile, ReplacesTheFileALinkNamesKeepingItsPermissions) {
   EXPECT_TRUE(fs::is_symlink(folder.Path("link.csv")));
   EXPECT_EQ(folder.Read("real.csv"), "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900,131.902223743555,74.8959607052133,\n");
   EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(folder.Files(), 3u);
+}
+
+// A link to the input is the input: refused, the input as it was. The input is longer than one
+// read, so writing through the link would show.
+TEST(OutputFile, IsNeverTheInputThroughALink) {
+  Folder folder;
+  std::string catalogue = "Q,H,n\n";
+  for (int i = 0; i < 5000; ++i) catalogue += "50,20,2900\n";
+  const std::string input = folder.Write("in.csv", catalogue);
+  fs::create_symlink("in.csv", folder.Path("link.csv"));
+  fs::create_symlink(input, folder.Path("absolute-link.csv"));
+  for (const char* link : {"link.csv", "absolute-link.csv"}) {
+    SCOPED_TRACE(link);
+    const TRun run = RunCli({"-o", folder.Path(link), input});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Error.find("is the input file"), std::string::npos) << run.Error;
+    EXPECT_EQ(folder.Read("in.csv"), catalogue);
+    EXPECT_TRUE(fs::is_symlink(folder.Path(link)));
+    const TRun chart = RunCli({"--chart", folder.Path(link), input});
+    EXPECT_EQ(chart.Status, 2);
+    EXPECT_EQ(folder.Read("in.csv"), catalogue);
+  }
   EXPECT_EQ(folder.Files(), 3u);
 }
 
