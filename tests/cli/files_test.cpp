@@ -14,6 +14,7 @@
 #include "cli/fatal_error.h"
 #include "cli/program.h"
 #include "tests/cli/cli_run.h"
+#include "tests/support/reference_duties.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -27,6 +28,8 @@
 
 namespace {
 
+using test_support::ExampleTexts;
+
 using cli_test::Folder;
 using cli_test::RunCli;
 using cli_test::TRun;
@@ -39,7 +42,7 @@ std::string Rows(int n) {
 
 std::string RatedRows(int n) {
   std::string csv = "Q,H,n,比转速,国家标准效率(%),错误信息\n";
-  for (int i = 0; i < n; ++i) csv += "50,20,2900,131.902223743555,74.8959607052133,\n";
+  for (int i = 0; i < n; ++i) csv += "50,20,2900," + ExampleTexts(",") + ",\n";
   return csv;
 }
 
