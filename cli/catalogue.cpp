@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "cli/message_text.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/fpu.h"
 
@@ -85,7 +86,7 @@ double ReadMeasured(std::string_view text, rtl::TDecimalSeparator separator) {
 std::string SummaryLine(const TSummary& s, bool has_measured) {
   std::string line = Plural(s.Rows, "row", "rows") + ", " + std::to_string(s.Rated) + " rated, " +
                      Plural(s.Errors, "error", "errors");
-  if (s.Errors > 0) line += " (first at line " + std::to_string(s.FirstErrorLine) + ": " + s.FirstError + ")";
+  if (s.Errors > 0) line += " (first at line " + std::to_string(s.FirstErrorLine) + ": " + ShownMessage(s.FirstError) + ")";
   if (s.Blank > 0) line += ", " + std::to_string(s.Blank) + " blank";
   if (has_measured) line += ", " + std::to_string(s.BelowStandard) + " below the standard efficiency";
   line += ", " + std::to_string(s.OutsideNote) + " with ns outside 20~300";

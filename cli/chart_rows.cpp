@@ -73,13 +73,4 @@ std::string ChartSourceName(const std::string& input) {
   return std::string(name.begin(), name.end());
 }
 
-bool SameOutputFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  if (fs::equivalent(PathOf(a), PathOf(b), error)) return true;
-  const fs::path canonical_a = fs::weakly_canonical(PathOf(a), error);
-  if (error) return false;
-  const fs::path canonical_b = fs::weakly_canonical(PathOf(b), error);
-  return !error && canonical_a == canonical_b;
-}
-
 }  // namespace cli

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What pumprate-cli gives the catalogue chart: each rated row as a chart row, made from the row
-// loop's own results, and the chart's file names.
+// loop's own results, and the chart's title name.
 #pragma once
 
 #include <optional>
@@ -21,8 +21,5 @@ TChartRow ChartRowOfDutyError(std::string_view flow, std::string_view head, std:
 
 // The name on the chart's title line: the input file's base name, "-" for standard input.
 std::string ChartSourceName(const std::string& input);
-// Whether two output names reach the same file: the same file identity when it exists, else the
-// same path once made absolute with its links followed.
-bool SameOutputFile(const std::string& a, const std::string& b);
 
 }  // namespace cli

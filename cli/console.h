@@ -23,6 +23,10 @@ bool StandardErrorIsTerminal();
 // Standard output's file identity, when it is a file.
 std::optional<TFileIdentity> StandardOutputIdentity();
 
+// A write to a pipe whose reader has gone fails with an error (EPIPE) rather than ending the
+// program by SIGPIPE, so the run ends as it chooses. Nothing to do on Windows.
+void IgnoreBrokenPipeSignal();
+
 // Whether the program has a console window to itself: on Windows, started from Explorer (a file
 // dropped onto it, or sent to it) rather than from a command prompt. Never on Linux.
 bool ConsoleIsOwn();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <errno.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,19 +8,24 @@
 
 #include "cli/console.h"
 #include "cli/fatal_error.h"
+#include "cli/posix_calls.h"
 
 namespace cli {
 
 namespace {
 
+// Standard output raises TBrokenPipe when its reader has gone; a failure to write standard
+// error is dropped, as there is nowhere left to say so.
 class TFdSink final : public TByteSink {
  public:
   TFdSink(int fd, const char* name) : fd_(fd), name_(name) {}
   void Write(std::string_view bytes) override {
     while (!bytes.empty()) {
-      const ssize_t n = write(fd_, bytes.data(), bytes.size());
+      const ssize_t n = posix::Write(fd_, bytes.data(), bytes.size());
       if (n < 0) {
         if (errno == EINTR) continue;
+        if (fd_ == 2) return;
+        if (errno == EPIPE) throw TBrokenPipe();
         throw TFatalError(std::string("cannot write ") + name_ + ": " + std::strerror(errno));
       }
       bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -52,6 +58,8 @@ std::optional<TFileIdentity> StandardOutputIdentity() {
   if (fstat(1, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return TFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
+
+void IgnoreBrokenPipeSignal() { signal(SIGPIPE, SIG_IGN); }
 
 bool ConsoleIsOwn() { return false; }
 

@@ -13,7 +13,8 @@ namespace {
 // A standard handle: a console gets UTF-16 through WriteConsoleW, anything else the bytes.
 class THandleSink final : public TByteSink {
  public:
-  THandleSink(DWORD which, const char* name) : handle_(GetStdHandle(which)), name_(name) {
+  THandleSink(DWORD which, const char* name)
+      : handle_(GetStdHandle(which)), name_(name), error_stream_(which == STD_ERROR_HANDLE) {
     DWORD mode;
     console_ = handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE && GetConsoleMode(handle_, &mode);
   }
@@ -28,6 +29,9 @@ class THandleSink final : public TByteSink {
     while (!bytes.empty()) {
       DWORD written = 0;
       if (!WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
+        const DWORD error = GetLastError();
+        if (error_stream_) return;
+        if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) throw TBrokenPipe();
         throw TFatalError(std::string("cannot write ") + name_);
       }
       bytes.remove_prefix(written);
@@ -38,6 +42,7 @@ class THandleSink final : public TByteSink {
  private:
   HANDLE handle_;
   const char* name_;
+  bool error_stream_;  // a failure to write standard error is dropped: there is nowhere to say so
   bool console_;
 };
 
@@ -92,6 +97,8 @@ std::optional<TFileIdentity> StandardOutputIdentity() {
   return TFileIdentity{info.dwVolumeSerialNumber,
                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
+
+void IgnoreBrokenPipeSignal() {}
 
 bool ConsoleIsOwn() {
   DWORD processes[2];

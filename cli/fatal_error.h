@@ -13,4 +13,11 @@ class TFatalError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Standard output's reader has gone (a pipe closed at its other end, as by head): the run ends
+// with exit status 2 and says nothing, what was written staying written.
+class TBrokenPipe : public TFatalError {
+ public:
+  TBrokenPipe() : TFatalError("standard output is closed") {}
+};
+
 }  // namespace cli

@@ -21,16 +21,28 @@ bool FileExists(const std::string& path);
 // The output named by -o. When the target (its symbolic links followed) is a regular file or
 // does not exist, everything goes to a temporary file beside it, which Commit renames over the
 // target: the target keeps its permissions, and until then it is as it was. The temporary file
-// is removed when the output is destroyed uncommitted, and on SIGINT, SIGTERM or Ctrl+C. Any
+// is removed when the output is destroyed uncommitted, on SIGINT, SIGTERM, SIGHUP, SIGQUIT and
+// SIGXFSZ (a file-size limit reached), and on Windows on Ctrl+C, Ctrl+Break and the console's
+// close, log-off and shut-down events. Any
 // other kind of target (a pipe, a device) is written straight. A target that is the input file
-// itself is refused, saying what was to be written there (contents). Two outputs may be open at
+// itself is refused, saying what was to be written there (contents). So is a file the user may not
+// write (no write permission for them, on Windows the read-only attribute), unless force: then
+// it is replaced all the same and the new file keeps that permission. Two outputs may be open at
 // once (the rated table and the chart).
 class TOutputFile : public TByteSink {
  public:
   static std::unique_ptr<TOutputFile> Open(const std::string& path, const std::optional<TFileIdentity>& input,
-                                           std::string_view contents = "the rated table");
+                                           std::string_view contents = "the rated table", bool force = false);
   // Renames the temporary file over the target. Raises TFatalError when it cannot be replaced.
   virtual void Commit() = 0;
 };
+
+#ifdef _WIN32
+// The console control handler that removes the temporary files, as the system calls it with the
+// event (CTRL_C_EVENT, CTRL_CLOSE_EVENT, ...); it returns FALSE, so the default handler then ends
+// the process. Given out for the tests to call as the system would.
+using TConsoleControlHandler = int(__stdcall*)(unsigned long);
+TConsoleControlHandler ConsoleControlHandler();
+#endif
 
 }  // namespace cli

@@ -9,6 +9,8 @@
 
 #include "cli/fatal_error.h"
 #include "cli/files.h"
+#include "cli/output_place.h"
+#include "cli/posix_calls.h"
 
 namespace cli {
 
@@ -36,7 +38,7 @@ class TFdSource final : public TByteSource {
   TFdSource& operator=(const TFdSource&) = delete;
   std::size_t Read(char* buffer, std::size_t size) override {
     for (;;) {
-      const ssize_t n = read(fd_, buffer, size);
+      const ssize_t n = posix::Read(fd_, buffer, size);
       if (n >= 0) return static_cast<std::size_t>(n);
       if (errno != EINTR) throw TFatalError("cannot read " + name_ + ": " + ErrorText(errno));
     }
@@ -54,7 +56,7 @@ class TFdSource final : public TByteSource {
 
 void WriteAll(int fd, std::string_view bytes, const std::string& name) {
   while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    const ssize_t n = posix::Write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       throw TFatalError("cannot write " + name + ": " + ErrorText(errno));
@@ -78,7 +80,7 @@ extern "C" void RemoveTemporaryAndDie(int signal_number) {
 }
 
 void InstallSignalHandlers() {
-  for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ}) {
     struct sigaction action {};
     action.sa_handler = RemoveTemporaryAndDie;
     sigemptyset(&action.sa_mask);
@@ -107,7 +109,8 @@ std::string FollowLinks(std::string path) {
 
 class TPosixOutput final : public TOutputFile {
  public:
-  TPosixOutput(const std::string& path, const std::optional<TFileIdentity>& input, std::string_view contents)
+  TPosixOutput(const std::string& path, const std::optional<TFileIdentity>& input, std::string_view contents,
+               bool force)
       : name_(path) {
     target_ = FollowLinks(path);
     struct stat st;
@@ -122,6 +125,8 @@ class TPosixOutput final : public TOutputFile {
       if (fd_ < 0) throw TFatalError("cannot write " + path + ": " + ErrorText(errno));
       return;
     }
+    // Write permission as the user has it (test -w), whatever the folder allows.
+    if (exists && !force && access(target_.c_str(), W_OK) != 0) throw TFatalError(ReadOnlyMessage(path));
     if (exists) {
       mode = st.st_mode & 07777;
     } else {
@@ -164,12 +169,12 @@ class TPosixOutput final : public TOutputFile {
 
   void Commit() override {
     if (temporary_.empty()) return;
-    if (fsync(fd_) != 0 || close(fd_) != 0) {
-      fd_ = -1;
-      throw TFatalError("cannot write " + name_ + ": " + ErrorText(errno));
-    }
+    const bool synced = posix::Fsync(fd_) == 0;
+    const int sync_error = errno;
+    const bool closed = close(fd_) == 0;
     fd_ = -1;
-    if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (!synced || !closed) throw TFatalError("cannot write " + name_ + ": " + ErrorText(synced ? errno : sync_error));
+    if (posix::Rename(temporary_.c_str(), target_.c_str()) != 0) {
       throw TFatalError("cannot replace " + name_ + ": " + ErrorText(errno));
     }
     g_has_temporary[slot_] = 0;
@@ -207,9 +212,41 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
+namespace {
+
+TOutputPlace PlaceOfFile(const struct stat& st) {
+  TOutputPlace place;
+  place.File = IdentityOf(st);
+  struct stat null;
+  place.Null = stat("/dev/null", &null) == 0 && IdentityOf(null) == *place.File;
+  return place;
+}
+
+}  // namespace
+
+std::optional<TOutputPlace> PlaceOf(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) return PlaceOfFile(st);
+  // No file yet: where it would be made, the last link followed to the name it names.
+  const std::string target = FollowLinks(path);
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  if (stat(folder.c_str(), &st) != 0) return std::nullopt;
+  TOutputPlace place;
+  place.Folder = IdentityOf(st);
+  place.Name = slash == std::string::npos ? target : target.substr(slash + 1);
+  return place;
+}
+
+std::optional<TOutputPlace> StandardOutputPlace() {
+  struct stat st;
+  if (fstat(1, &st) != 0) return std::nullopt;
+  return PlaceOfFile(st);
+}
+
 std::unique_ptr<TOutputFile> TOutputFile::Open(const std::string& path, const std::optional<TFileIdentity>& input,
-                                               std::string_view contents) {
-  return std::make_unique<TPosixOutput>(path, input, contents);
+                                               std::string_view contents, bool force) {
+  return std::make_unique<TPosixOutput>(path, input, contents, force);
 }
 
 }  // namespace cli

@@ -5,6 +5,7 @@
 
 #include "cli/fatal_error.h"
 #include "cli/files.h"
+#include "cli/output_place.h"
 #include "cli/windows_text.h"
 
 namespace cli {
@@ -68,10 +69,13 @@ constexpr int kTemporarySlots = 2;
 std::wstring g_temporary[kTemporarySlots];
 HANDLE g_temporary_handle[kTemporarySlots] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE};
 
+// Every event alike: Ctrl+C, Ctrl+Break, the console window closed, the user logging off, the
+// system shutting down.
 BOOL WINAPI RemoveTemporaryOnBreak(DWORD) {
   for (int i = 0; i < kTemporarySlots; ++i) {
     if (g_temporary[i].empty()) continue;
     if (g_temporary_handle[i] != INVALID_HANDLE_VALUE) CloseHandle(g_temporary_handle[i]);
+    g_temporary_handle[i] = INVALID_HANDLE_VALUE;
     DeleteFileW(g_temporary[i].c_str());
   }
   return FALSE;  // the default handler ends the process
@@ -79,7 +83,8 @@ BOOL WINAPI RemoveTemporaryOnBreak(DWORD) {
 
 class TWindowsOutput final : public TOutputFile {
  public:
-  TWindowsOutput(const std::string& path, const std::optional<TFileIdentity>& input, std::string_view contents)
+  TWindowsOutput(const std::string& path, const std::optional<TFileIdentity>& input, std::string_view contents,
+                 bool force)
       : name_(path) {
     target_ = WideFromUtf8(path);
     // An existing target, its links followed, tells what it is.
@@ -104,6 +109,11 @@ class TWindowsOutput final : public TOutputFile {
         return;
       }
     }
+    if (exists) {
+      const DWORD attributes = GetFileAttributesW(target_.c_str());
+      read_only_ = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+      if (read_only_ && !force) throw TFatalError(ReadOnlyMessage(path));
+    }
     while (slot_ < kTemporarySlots && !g_temporary[slot_].empty()) ++slot_;
     if (slot_ == kTemporarySlots) throw TFatalError("cannot write " + path + ": too many output files");
     temporary_ = target_ + L".pumprate-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(slot_) +
@@ -121,7 +131,9 @@ class TWindowsOutput final : public TOutputFile {
   }
 
   ~TWindowsOutput() override {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    // A temporary file's handle may have been closed by the console handler already.
+    const bool open = temporary_.empty() || g_temporary_handle[slot_] != INVALID_HANDLE_VALUE;
+    if (handle_ != INVALID_HANDLE_VALUE && open) CloseHandle(handle_);
     if (!temporary_.empty()) {
       g_temporary[slot_].clear();
       g_temporary_handle[slot_] = INVALID_HANDLE_VALUE;
@@ -153,12 +165,20 @@ class TWindowsOutput final : public TOutputFile {
       if (probe == INVALID_HANDLE_VALUE) FailToReplace(GetLastError());
       CloseHandle(probe);
     }
-    // ReplaceFileW keeps the target's attributes and access rights; a new target is a rename.
+    // ReplaceFileW keeps the target's attributes and access rights; a new target is a rename. A
+    // read-only target (given --force) is replaced with the attribute taken off and put back.
+    const DWORD attributes = GetFileAttributesW(target_.c_str());
+    if (read_only_) SetFileAttributesW(target_.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
     const BOOL done = exists_ ? ReplaceFileW(target_.c_str(), temporary_.c_str(), nullptr,
                                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
                               : MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_WRITE_THROUGH);
-    if (!done) FailToReplace(GetLastError());
-    SetFileAttributesW(target_.c_str(), GetFileAttributesW(target_.c_str()) & ~FILE_ATTRIBUTE_HIDDEN);
+    if (!done) {
+      const DWORD error = GetLastError();
+      if (read_only_) SetFileAttributesW(target_.c_str(), attributes);
+      FailToReplace(error);
+    }
+    const DWORD replaced = GetFileAttributesW(target_.c_str()) & ~FILE_ATTRIBUTE_HIDDEN;
+    SetFileAttributesW(target_.c_str(), read_only_ ? replaced | FILE_ATTRIBUTE_READONLY : replaced);
     g_temporary[slot_].clear();
     temporary_.clear();
   }
@@ -178,6 +198,7 @@ class TWindowsOutput final : public TOutputFile {
   std::wstring temporary_;
   HANDLE handle_ = INVALID_HANDLE_VALUE;
   bool exists_ = false;
+  bool read_only_ = false;
   int slot_ = 0;
 };
 
@@ -193,13 +214,77 @@ std::unique_ptr<TByteSource> OpenInputFile(const std::string& path) {
   return std::make_unique<THandleSource>(handle, path, true);
 }
 
+TConsoleControlHandler ConsoleControlHandler() { return RemoveTemporaryOnBreak; }
+
 bool FileExists(const std::string& path) {
   return GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+namespace {
+
+std::string Upper(std::wstring name) {
+  if (!name.empty()) CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+  return Utf8FromWide(name);
+}
+
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return path;
+  std::wstring full(n, L'\0');
+  const DWORD written = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+  full.resize(written < n ? written : 0);
+  return full.empty() ? path : full;
+}
+
+// What an existing name or folder is: a file on a disk (its identity), or a device.
+HANDLE OpenToLookAt(const std::wstring& path) {
+  return CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+}  // namespace
+
+std::optional<TOutputPlace> PlaceOf(const std::string& path) {
+  const std::wstring full = FullPath(WideFromUtf8(path));
+  TOutputPlace place;
+  if (Upper(full) == "\\\\.\\NUL") {
+    place.Null = true;
+    return place;
+  }
+  const HANDLE existing = OpenToLookAt(full);
+  if (existing != INVALID_HANDLE_VALUE) {
+    place.File = IdentityOf(existing);
+    CloseHandle(existing);
+    if (place.File) return place;
+    // A device (CON, a named pipe): known by its full name, as if it were a name in a folder.
+    place.Folder = TFileIdentity{};
+    place.Name = Upper(full);
+    return place;
+  }
+  const std::size_t slash = full.find_last_of(L"\\/");
+  if (slash == std::wstring::npos) return std::nullopt;
+  const HANDLE folder = OpenToLookAt(full.substr(0, slash + 1));
+  if (folder == INVALID_HANDLE_VALUE) return std::nullopt;
+  place.Folder = IdentityOf(folder);
+  CloseHandle(folder);
+  if (!place.Folder) return std::nullopt;
+  place.Name = Upper(full.substr(slash + 1));
+  return place;
+}
+
+std::optional<TOutputPlace> StandardOutputPlace() {
+  const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  const std::optional<TFileIdentity> identity = IdentityOf(handle);
+  if (!identity) return std::nullopt;
+  TOutputPlace place;
+  place.File = identity;
+  return place;
+}
+
 std::unique_ptr<TOutputFile> TOutputFile::Open(const std::string& path, const std::optional<TFileIdentity>& input,
-                                               std::string_view contents) {
-  return std::make_unique<TWindowsOutput>(path, input, contents);
+                                               std::string_view contents, bool force) {
+  return std::make_unique<TWindowsOutput>(path, input, contents, force);
 }
 
 }  // namespace cli

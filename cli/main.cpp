@@ -5,13 +5,16 @@
 
 #include "cli/console.h"
 #include "cli/files.h"
+#include "cli/output_place.h"
 #include "cli/program.h"
 
 int main(int argc, char** argv) {
+  cli::IgnoreBrokenPipeSignal();
   const std::vector<std::string> arguments = cli::ProgramArguments(argc, argv);
   const std::unique_ptr<cli::TByteSource> input = cli::OpenInputFile("-");
   cli::TProgramStreams streams{*input, cli::StandardOutput(), cli::StandardError(), cli::StandardErrorIsTerminal(),
                                cli::StandardOutputIdentity()};
+  streams.OutputPlace = cli::StandardOutputPlace();
   // Started from Explorer with files (dropped onto it, or sent to it): each is rated beside
   // itself, and the console waits for a key before it closes with the summaries; so it does when
   // the program is opened with nothing, to show what it says.

@@ -25,6 +25,7 @@ constexpr std::string_view kHelp =
     "  --chart FILE.svg        图表 also draw the pumps on the efficiency curve (SVG)\n"
     "  --no-table              只要图表 write the chart only, no rated table\n"
     "  --label A               型号列 the chart's model column (number or header text)\n"
+    "  --force                 覆盖只读文件 replace an output file that is read-only\n"
     "  -h, --help              本帮助 this help\n"
     "  --version               版本 version\n"
     "表头 Header names: 流量/flow/Q, 扬程/head/H, 转速/speed/n, 效率/实测效率/efficiency/η\n"
@@ -97,6 +98,9 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
     } else if (name == "--chart") {
       options.Chart = take_value();
       if (options.Chart.empty() || options.Chart == "-") throw TFatalError(name + " needs a file name");
+    } else if (name == "--force") {
+      no_value();
+      options.Force = true;
     } else if (name == "--no-table") {
       no_value();
       options.NoTable = true;

@@ -20,6 +20,7 @@ struct TOptions {
   std::string Output;  // -o FILE; empty for standard output (no -o, or -o -)
   std::string Chart;   // --chart FILE: the SVG chart; empty for none
   bool NoTable = false;  // --no-table: the chart only
+  bool Force = false;    // --force: an output file the user may not write is replaced all the same
   std::optional<char> Delimiter;
   std::optional<rtl::TDecimalSeparator> Decimal;
   std::string Encoding;

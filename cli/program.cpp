@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <new>
 
 #include "cli/catalogue.h"
 #include "cli/chart_rows.h"
@@ -14,6 +15,7 @@
 #include "cli/fatal_error.h"
 #include "cli/files.h"
 #include "cli/header.h"
+#include "cli/message_text.h"
 #include "cli/options.h"
 #include "cli/text_encoding.h"
 #include "platform/runtime/errors.h"
@@ -28,6 +30,7 @@ constexpr std::size_t kFlushSize = 64 * 1024;
 // The data rows read ahead to choose the decimal separator.
 constexpr std::size_t kSeparatorSampleRows = 100;
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kOutOfMemory = "pumprate-cli: out of memory\n";
 
 // The input's bytes decoded to UTF-8, one piece at a time; counts the bytes read.
 class TDecodedInput final : public TTextSource {
@@ -104,12 +107,13 @@ class TProgress {
 };
 
 // The chart's file, opened before anything is written: never the input, never the table's file.
-std::unique_ptr<TOutputFile> OpenChart(const TOptions& options, const std::optional<TFileIdentity>& input) {
+std::unique_ptr<TOutputFile> OpenChart(const TOptions& options, const TProgramStreams& streams,
+                                       const std::optional<TFileIdentity>& input) {
   if (options.Chart.empty()) return nullptr;
-  if (!options.Output.empty() && SameOutputFile(options.Chart, options.Output)) {
-    throw TFatalError("the chart " + options.Chart + " is the rated table's file; write the chart to another file");
-  }
-  return TOutputFile::Open(options.Chart, input, "the chart");
+  const bool table_to_standard_output = !options.NoTable && options.Output.empty() && !streams.DroppedFiles;
+  RefuseChartOverTable(options.Chart, options.Output,
+                       table_to_standard_output ? streams.OutputPlace : std::optional<TOutputPlace>());
+  return TOutputFile::Open(options.Chart, input, "the chart", options.Force);
 }
 
 void WriteChart(const TChart& chart, TOutputFile& file) { file.Write(chart.Svg()); }
@@ -117,7 +121,7 @@ void WriteChart(const TChart& chart, TOutputFile& file) { file.Write(chart.Svg()
 int RateOneDuty(const TOptions& options, TProgramStreams& streams) {
   const rtl::TDecimalSeparator separator = options.Decimal.value_or(rtl::LocaleDecimalSeparator());
   const std::string &flow = options.Operands[0], &head = options.Operands[1], &speed = options.Operands[2];
-  const std::unique_ptr<TOutputFile> chart_file = OpenChart(options, std::nullopt);
+  const std::unique_ptr<TOutputFile> chart_file = OpenChart(options, streams, std::nullopt);
   TChart chart{std::string()};
   int status = 0;
   try {
@@ -129,7 +133,7 @@ int RateOneDuty(const TOptions& options, TProgramStreams& streams) {
     }
     if (chart_file) chart.Add(ChartRowOfDuty(calculation, flow, head, speed));
   } catch (const rtl::Exception& e) {
-    streams.Error.Write(e.Message() + "\n");
+    streams.Error.Write(ShownMessage(e.Message()) + "\n");
     if (chart_file) chart.Add(ChartRowOfDutyError(flow, head, speed, e.Message()));
     status = 1;
   }
@@ -162,7 +166,7 @@ int RateCatalogue(const TOptions& options, const std::string& name, TProgramStre
   if (options.Output.empty() && input_identity && streams.OutputIdentity == input_identity) {
     throw TFatalError("standard output is the input file; write the rated table to another file");
   }
-  const std::unique_ptr<TOutputFile> chart_file = OpenChart(options, input_identity);
+  const std::unique_ptr<TOutputFile> chart_file = OpenChart(options, streams, input_identity);
   std::optional<TChart> chart;
   if (chart_file) chart.emplace(ChartSourceName(name));
 
@@ -208,7 +212,7 @@ int RateCatalogue(const TOptions& options, const std::string& name, TProgramStre
   } else if (streams.DroppedFiles) {
     file = TOutputFile::Open(RatedFileName(name, reader.Delimiter(), FileExists), input_identity);
   } else if (!options.Output.empty()) {
-    file = TOutputFile::Open(options.Output, input_identity);
+    file = TOutputFile::Open(options.Output, input_identity, "the rated table", options.Force);
   }
   TByteSink& sink = file ? *file : streams.Output;
 
@@ -291,8 +295,14 @@ int RunProgram(const std::vector<std::string>& arguments, TProgramStreams& strea
       throw TFatalError("give one file (or - for standard input), or three numbers: flow, head and speed; see --help");
     }
     return RateCatalogue(options, options.Operands[0], streams);
+  } catch (const TBrokenPipe&) {
+    return 2;
   } catch (const TFatalError& e) {
     streams.Error.Write("pumprate-cli: " + std::string(e.what()) + "\n");
+    return 2;
+  } catch (const std::bad_alloc&) {
+    // The outputs' temporary files are gone with the stack that held them.
+    streams.Error.Write(kOutOfMemory);
     return 2;
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/byte_stream.h"
+#include "cli/output_place.h"
 
 namespace cli {
 
@@ -20,6 +21,8 @@ struct TProgramStreams {
   // Each operand is a file dropped onto the program (Windows, a console of its own): each is
   // rated into a new file beside it (RatedFileName), with a byte-order mark.
   bool DroppedFiles = false;
+  // Standard output's place, where the table goes without -o: never the chart's too.
+  std::optional<TOutputPlace> OutputPlace{};
 };
 
 // Exit status: 0 every row rated (or the one duty rated, or --help/--version), 1 some row (or

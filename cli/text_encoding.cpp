@@ -69,7 +69,9 @@ class TUtf16Decoder final : public TDecoder {
         carried_ = 0;
       }
     }
-    if (last && (carried_ != 0 || high_ != 0)) Fail(offset_);
+    if (!last) return;
+    if (high_ != 0) Fail(offset_ - 2);  // a high surrogate with nothing after it
+    if (carried_ != 0) Fail(offset_);
   }
 
  private:

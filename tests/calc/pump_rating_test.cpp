@@ -161,7 +161,7 @@ TEST(RatePump, SpecificSpeedBeyondDoubleRangeRaisesOverflow) {
 // After a fault the next rating starts clean: no flag is left behind to fail it.
 TEST(RatePump, FaultLeavesNoStateBehind) {
   EXPECT_THROW(RatePump({50, 0, 2900}), rtl::EZeroDivide);
-  EXPECT_EQ(Text(RatePump({50, 20, 2900}).SpecificSpeed), "131.902223743555");
+  EXPECT_EQ(Text(RatePump({50, 20, 2900}).SpecificSpeed), test_support::ExampleDuty().SpecificSpeed);
 }
 
 TEST(RatePump, AllErrorsShareOneBase) {

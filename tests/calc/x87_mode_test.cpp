@@ -14,6 +14,7 @@
 #include "platform/runtime/fpu.h"
 #include "platform/runtime/text_to_float.h"
 #include "tests/support/extended_bits.h"
+#include "tests/support/reference_duties.h"
 
 namespace {
 
@@ -72,40 +73,31 @@ void ExpectRestored(const Aftermath& after, std::uint16_t control) {
   EXPECT_FALSE(after.pending_unmasked) << "no flag left that traps in the caller";
 }
 
-struct Rating {
-  double flow, head, speed;
-  const char* specific_speed;
-  const char* efficiency;
-};
-
 // Reference ratings; the last four change their last digit under a foreign mode.
-const Rating kRatings[] = {
-    {50, 20, 2900, "131.902223743555", "74.8959607052133"},
-    {100, 32, 2900, "131.122472003165", "78.0040176239373"},
-    {1000, 80, 980, "70.4774528209242", "80.6860263271504"},
-    {250, 60, 2900, "129.388649082751", "81.4"},
-    {12.5, 20, 2900, "65.9511118717776", "59.8796353949022"},
-    {400, 90, 1480, "61.6242211002889", "75.9358060088198"},
-    {100, 13.5, 2900, "250.489361423955", "76.6543722431402"},
-    {2, 80, 2900, "9.32689568626531", "-3.95512786068574"},
+const test_support::TReferenceDuty* const kRatings[] = {
+    &test_support::ReferenceDuty("50", "20", "2900"),   &test_support::ReferenceDuty("100", "32", "2900"),
+    &test_support::ReferenceDuty("1000", "80", "980"),  &test_support::ReferenceDuty("250", "60", "2900"),
+    &test_support::ReferenceDuty("12.5", "20", "2900"), &test_support::ReferenceDuty("400", "90", "1480"),
+    &test_support::ReferenceDuty("100", "13.5", "2900"), &test_support::ReferenceDuty("2", "80", "2900"),
 };
 
 TEST(ForeignControlWord, RatingGivesTheReferenceTexts) {
   for (const ForeignMode& mode : kForeignModes) {
-    for (const Rating& row : kRatings) {
-      SCOPED_TRACE(testing::Message() << mode.name << "; duty " << row.flow << ", " << row.head
-                                      << ", " << row.speed);
+    for (const test_support::TReferenceDuty* row : kRatings) {
+      SCOPED_TRACE(testing::Message() << mode.name << "; duty " << row->Flow << ", " << row->Head << ", "
+                                      << row->Speed);
+      const TPumpDuty duty{row->FlowValue, row->HeadValue, row->SpeedValue};
       TPumpRating rating{};
       double specific_speed = 0;
       const Aftermath after = UnderControlWord(mode.control, [&] {
-        rating = RatePump({row.flow, row.head, row.speed});
-        specific_speed = CalcSpecificSpeed({row.flow, row.head, row.speed});
+        rating = RatePump(duty);
+        specific_speed = CalcSpecificSpeed(duty);
       });
       ExpectRestored(after, mode.control);
-      EXPECT_EQ(rtl::FloatToStr(rating.SpecificSpeed, kDot), row.specific_speed);
+      EXPECT_EQ(rtl::FloatToStr(rating.SpecificSpeed, kDot), row->SpecificSpeed);
       EXPECT_EQ(specific_speed, rating.SpecificSpeed);
       ASSERT_TRUE(rating.Efficiency.has_value());
-      EXPECT_EQ(rtl::FloatToStr(*rating.Efficiency, kDot), row.efficiency);
+      EXPECT_EQ(rtl::FloatToStr(*rating.Efficiency, kDot), row->Efficiency);
     }
   }
 }

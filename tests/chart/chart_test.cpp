@@ -15,6 +15,7 @@
 #include "calc/efficiency_curves.h"
 #include "cli/chart/svg_text.h"
 #include "tests/chart/rated_row.h"
+#include "tests/support/reference_duties.h"
 
 namespace {
 
@@ -301,8 +302,9 @@ TEST(ChartText, ADutyNotFromAFileIsNamedByItsTexts) {
   chart.Add(RatedRow(0, "", "50", "20", "2900"));
   const std::string svg = chart.Svg();
   EXPECT_NE(svg.find("<title>1 台泵，0 台低于标准效率</title>"), std::string::npos);
-  EXPECT_NE(svg.find("<title>50 / 20 / 2900\n流量 50 m³/h，扬程 20 m，转速 2900 r/min\n比转速 ns 131.902223743555\n"
-                     "标准效率 74.8959607052133 %</title>"),
+  const test_support::TReferenceDuty& duty = test_support::ExampleDuty();
+  EXPECT_NE(svg.find("<title>50 / 20 / 2900\n流量 50 m³/h，扬程 20 m，转速 2900 r/min\n比转速 ns " +
+                     std::string(duty.SpecificSpeed) + "\n标准效率 " + std::string(duty.Efficiency) + " %</title>"),
             std::string::npos);
   EXPECT_EQ(svg.find("第 0 行"), std::string::npos);
 }

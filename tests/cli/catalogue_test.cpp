@@ -8,8 +8,12 @@
 #include <string>
 
 #include "platform/runtime/errors.h"
+#include "tests/support/reference_duties.h"
 
 namespace {
+
+using test_support::ExampleDuty;
+using test_support::ExampleTexts;
 
 cli::TCsvRecord Record(std::string text, std::vector<std::string> cells, cli::TLineEnd end = cli::TLineEnd::LF,
                        unsigned long long line = 2) {
@@ -69,16 +73,16 @@ TEST_P(CatalogueRow, IsWrittenAsReadWithItsResults) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, CatalogueRow,
     testing::Values(
-        TRowCase{"rated_with_margin", "P1,50,20,2900,75", ".", "P1,50,20,2900,75,131.902223743555,74.8959607052133,,0.104039294786716"},
+        TRowCase{"rated_with_margin", "P1,50,20,2900,75", ".", "P1,50,20,2900,75," + ExampleTexts(",") + ",,0.104039294786716"},
         TRowCase{"percent_sign_and_spaces", "P1,50,20,2900, 74.5% ", ".",
-                 "P1,50,20,2900, 74.5% ,131.902223743555,74.8959607052133,,-0.395960705213284"},
+                 "P1,50,20,2900, 74.5% ," + ExampleTexts(",") + ",,-0.395960705213284"},
         TRowCase{"decimal_comma", "P1;12,5;20;2900;60", ",",
                  "P1;12,5;20;2900;60;65,9511118717776;59,8796353949022;;0,120364605097848"},
         TRowCase{"out_of_range_has_no_margin", "P1,12000,40,980,90", ".", "P1,12000,40,980,90,410.594681225397,超出范围,,"},
-        TRowCase{"no_measured_value", "P1,50,20,2900,", ".", "P1,50,20,2900,,131.902223743555,74.8959607052133,,"},
-        TRowCase{"short_row_padded", "P1,50,20,2900", ".", "P1,50,20,2900,,131.902223743555,74.8959607052133,,"},
+        TRowCase{"no_measured_value", "P1,50,20,2900,", ".", "P1,50,20,2900,," + ExampleTexts(",") + ",,"},
+        TRowCase{"short_row_padded", "P1,50,20,2900", ".", "P1,50,20,2900,," + ExampleTexts(",") + ",,"},
         TRowCase{"bad_measured_keeps_ratings", "P1,50,20,2900,abc", ".",
-                 "P1,50,20,2900,abc,131.902223743555,74.8959607052133,'abc' is not a valid floating point value,"},
+                 "P1,50,20,2900,abc," + ExampleTexts(",") + ",'abc' is not a valid floating point value,"},
         TRowCase{"bad_duty_quoted_only_where_it_must", "P1,x\"y,20,2900,70", ".",
                  "P1,x\"y,20,2900,70,,,\"'x\"\"y' is not a valid floating point value\","},
         TRowCase{"arithmetic_error", "P1,50,0,2900,70", ".", "P1,50,0,2900,70,,,Floating point division by zero,"},
@@ -115,8 +119,9 @@ TEST(Catalogue, JsonLinesHoldTheTextsAndNullsForABlankRow) {
   write(Record(",,,", {"", "", "", ""}, cli::TLineEnd::LF, 3));
   write(Record("P3,x\t,20,2900", {"P3", "x\t", "20", "2900"}, cli::TLineEnd::None, 4));
   EXPECT_EQ(out,
-            "{\"line\":2,\"flow\":\"50\",\"head\":\"20\",\"speed\":\"2900\",\"specific_speed\":\"131.902223743555\","
-            "\"efficiency\":\"74.8959607052133\",\"error\":null}\n"
+            "{\"line\":2,\"flow\":\"50\",\"head\":\"20\",\"speed\":\"2900\",\"specific_speed\":\"" +
+                std::string(ExampleDuty().SpecificSpeed) + "\",\"efficiency\":\"" + std::string(ExampleDuty().Efficiency) +
+                "\",\"error\":null}\n"
             "{\"line\":3,\"flow\":null,\"head\":null,\"speed\":null,\"specific_speed\":null,\"efficiency\":null,"
             "\"error\":null}\n"
             "{\"line\":4,\"flow\":\"x\\t\",\"head\":\"20\",\"speed\":\"2900\",\"specific_speed\":null,"

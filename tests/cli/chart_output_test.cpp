@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "tests/cli/cli_run.h"
+#include "tests/support/reference_duties.h"
 
 namespace {
+
+using test_support::ExampleDuty;
+using test_support::ExampleTexts;
 
 using cli_test::Folder;
 using cli_test::RunCli;
@@ -100,10 +104,10 @@ TEST(ChartFile, OfOneDutyNamesItByItsTexts) {
   Folder folder;
   const TRun run = RunCli({"--chart", folder.Path("duty.svg"), "50", "20", "2900"});
   EXPECT_EQ(run.Status, 0) << run.Error;
-  EXPECT_EQ(run.Output, "131.902223743555\t74.8959607052133\n");
+  EXPECT_EQ(run.Output, ExampleTexts("\t") + "\n");
   const std::string svg = folder.Read("duty.svg");
   EXPECT_EQ(Marks(svg), 1u);
-  EXPECT_NE(svg.find("74.8959607052133"), std::string::npos);
+  EXPECT_NE(svg.find(ExampleDuty().Efficiency), std::string::npos);
   const TRun chart_only = RunCli({"--no-table", "--chart", folder.Path("duty.svg"), "50", "20", "2900"});
   EXPECT_EQ(chart_only.Status, 0);
   EXPECT_EQ(chart_only.Output, "");

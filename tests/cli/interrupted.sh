@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# pumprate-cli interrupted while it writes -o FILE and --chart CHART (SIGINT, then SIGTERM): the
+# pumprate-cli interrupted while it writes -o FILE and --chart CHART (SIGINT, SIGTERM, SIGQUIT): the
 # temporary files beside them are removed and both are as they were.
 #   interrupted.sh PUMPRATE_CLI
 set -euo pipefail
@@ -9,7 +9,7 @@ dir=$(mktemp -d)
 pipe_dir=$(mktemp -d)
 trap 'exec 3>&- 2>/dev/null; rm -rf "$dir" "$pipe_dir"' EXIT
 mkfifo "$pipe_dir/rows"
-for signal in INT TERM; do
+for signal in INT TERM QUIT; do
   echo old >"$dir/out.csv"
   echo old >"$dir/chart.svg"
   "$program" -o "$dir/out.csv" --chart "$dir/chart.svg" - <"$pipe_dir/rows" 2>/dev/null &

@@ -13,7 +13,8 @@ namespace {
 
 TEST(Options, TakeValuesInEveryForm) {
   const cli::TOptions o = cli::ParseOptions({"--delimiter=tab", "-oout.csv", "--decimal", ",", "--encoding=GB18030",
-                                             "--columns", "2,流量,4,5", "--no-header", "--format=jsonl", "in.csv"});
+                                             "--columns", "2,流量,4,5", "--no-header", "--format=jsonl", "--force",
+                                             "in.csv"});
   EXPECT_EQ(o.Delimiter, '\t');
   EXPECT_EQ(o.Output, "out.csv");
   ASSERT_TRUE(o.Decimal);
@@ -22,6 +23,8 @@ TEST(Options, TakeValuesInEveryForm) {
   EXPECT_EQ(o.Columns.Columns, (std::vector<std::string>{"2", "流量", "4", "5"}));
   EXPECT_EQ(o.Columns.Header, false);
   EXPECT_EQ(o.Format, cli::TOutputFormat::Jsonl);
+  EXPECT_TRUE(o.Force);
+  EXPECT_FALSE(cli::ParseOptions({"in.csv"}).Force);
   EXPECT_EQ(o.Operands, std::vector<std::string>{"in.csv"});
 }
 
@@ -46,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, OptionRefused,
     testing::Values(TRefusal{"quote_delimiter", {"--delimiter", "\""}}, TRefusal{"long_delimiter", {"--delimiter", "ab"}},
                     TRefusal{"empty_output", {"-o", ""}}, TRefusal{"value_on_a_flag", {"--header=yes"}},
-                    TRefusal{"missing_value", {"--columns"}}, TRefusal{"unknown", {"-x"}}),
+                    TRefusal{"missing_value", {"--columns"}}, TRefusal{"unknown", {"-x"}},
+                    TRefusal{"value_on_force", {"--force=yes"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "cli/dropped_file.h"
 #include "platform/runtime/errors.h"
 #include "tests/cli/cli_run.h"
+#include "tests/support/reference_duties.h"
 #include "ui/calculate_command.h"
 
 namespace {
@@ -50,6 +51,8 @@ std::size_t RecordsIn(const std::string& utf8_text) {
 }
 
 const std::string kBom = "\xEF\xBB\xBF";
+using test_support::ExampleDuty;
+using test_support::ExampleTexts;
 
 struct TFileCase {
   const char* Name;
@@ -95,13 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   0,
                   "型号,流量(m3/h),扬程(m),转速(r/min),比转速,国家标准效率(%),错误信息\n"
-                  "P1,50,20,2900,131.902223743555,74.8959607052133,\n"
+                  "P1,50,20,2900," + ExampleTexts(",") + ",\n"
                   "P2,12.5,20,2900,65.9511118717776,59.8796353949022,\n"},
         TFileCase{"utf8_bom_crlf_no_final_break",
                   kBom + "Q,H,n\r\n50,20,2900\r\n2,80,2900",
                   {},
                   0,
-                  kBom + "Q,H,n,比转速,国家标准效率(%),错误信息\r\n50,20,2900,131.902223743555,74.8959607052133,\r\n"
+                  kBom + "Q,H,n,比转速,国家标准效率(%),错误信息\r\n50,20,2900," + ExampleTexts(",") + ",\r\n"
                          "2,80,2900,9.32689568626531,-3.95512786068574,"},
         TFileCase{"utf16le_tabs_decimal_commas",
                   Utf16LE(u"Typ\tQ\tH\tn\r\nA\t12,5\t20\t2900\r\n"),
@@ -119,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
 #endif
                   0,
-                  kBom + "型号,流量,扬程,转速,比转速,国家标准效率(%),错误信息\r\nIS50,50,20,2900,131.902223743555,"
-                         "74.8959607052133,\r\n"},
+                  kBom + "型号,流量,扬程,转速,比转速,国家标准效率(%),错误信息\r\nIS50,50,20,2900," + ExampleTexts(",") +
+                      ",\r\n"},
         TFileCase{"semicolon_numbers_no_header",
                   "12,5;20;2900\n1,5;20;2900\n",
                   {},
@@ -130,13 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"型号\nmodel\",\"流量\",扬程,转速\n\"A, \"\"big\"\"\",\"50\",20,2900\n",
                   {},
                   0,
-                  "\"型号\nmodel\",\"流量\",扬程,转速,比转速,国家标准效率(%),错误信息\n\"A, \"\"big\"\"\",\"50\",20,2900,"
-                  "131.902223743555,74.8959607052133,\n"},
+                  "\"型号\nmodel\",\"流量\",扬程,转速,比转速,国家标准效率(%),错误信息\n\"A, \"\"big\"\"\",\"50\",20,2900," +
+                      ExampleTexts(",") + ",\n"},
         TFileCase{"bad_rows_among_good_and_blank_rows",
                   "Q,H,n,note\n50,20,2900,x\n50,,2900\n\n,,,\n-50,20,2900\n1e400,20,2900\n",
                   {},
                   1,
-                  "Q,H,n,note,比转速,国家标准效率(%),错误信息\n50,20,2900,x,131.902223743555,74.8959607052133,\n"
+                  "Q,H,n,note,比转速,国家标准效率(%),错误信息\n50,20,2900,x," + ExampleTexts(",") + ",\n"
                   "50,,2900,,,,'' is not a valid floating point value\n,,,,,,\n,,,,,,\n"
                   "-50,20,2900,,,,Invalid floating point operation\n1e400,20,2900,,,,Floating point overflow\n"},
         TFileCase{"only_blank_rows_exit_0", "Q,H,n\n\n", {}, 0, "Q,H,n,比转速,国家标准效率(%),错误信息\n,,,,,\n"},
@@ -145,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "a|50|20|2900\n",
                   {"--delimiter", "|", "--columns", "2,3,4"},
                   0,
-                  "a|50|20|2900|131.902223743555|74.8959607052133|\n"},
+                  "a|50|20|2900|" + ExampleTexts("|") + "|\n"},
         TFileCase{"header_refused", "Typ,Förderstrom,Förderhöhe,Drehzahl\n1,2,3,4\n", {}, 2, ""},
         TFileCase{"late_invalid_utf8", "Q,H,n\n50,20,2900\n" + std::string(70000, ' ') + "\xFF\n", {}, 2, ""}),
     [](const auto& info) { return std::string(info.param.Name); });
@@ -155,8 +158,23 @@ TEST(JsonLines, OneObjectPerDataRow) {
   const TRun run = RunCli({"--format", "jsonl", folder.Write("in.csv", "Q,H,n,效率\n50,20,2900,76%\n")});
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Output,
-            "{\"line\":2,\"flow\":\"50\",\"head\":\"20\",\"speed\":\"2900\",\"specific_speed\":\"131.902223743555\","
-            "\"efficiency\":\"74.8959607052133\",\"margin\":\"1.10403929478672\",\"error\":null}\n");
+            "{\"line\":2,\"flow\":\"50\",\"head\":\"20\",\"speed\":\"2900\",\"specific_speed\":\"" +
+                std::string(ExampleDuty().SpecificSpeed) + "\",\"efficiency\":\"" + std::string(ExampleDuty().Efficiency) +
+                "\",\"margin\":\"1.10403929478672\",\"error\":null}\n");
+}
+
+// A cell's control characters reach standard error escaped; the row's error cell is data and
+// keeps the window's text.
+TEST(ErrorMessages, EscapeTheCellOnStandardErrorOnly) {
+  Folder folder;
+  const TRun run = RunCli({folder.Write("in.csv", "Q,H,n\n\"\x1B]0;x\x07\r\n\",20,2900\n")});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Output, "Q,H,n,比转速,国家标准效率(%),错误信息\n\"\x1B]0;x\x07\r\n\",20,2900,,,\"'\x1B]0;x\x07\r\n' is "
+                        "not a valid floating point value\"\n");
+  EXPECT_NE(run.Error.find("(first at line 2: '\\x1B]0;x\\x07\\r\\n' is not a valid floating point value)"),
+            std::string::npos)
+      << run.Error;
+  EXPECT_EQ(run.Error.find('\x1B'), std::string::npos);
 }
 
 struct TDutyCase {
@@ -180,12 +198,14 @@ TEST_P(OneDuty, PrintsTheWindowsTexts) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, OneDuty,
     testing::Values(
-        TDutyCase{"reference", {"--decimal", ".", "50", "20", "2900"}, 0, "131.902223743555\t74.8959607052133\n", ""},
+        TDutyCase{"reference", {"--decimal", ".", "50", "20", "2900"}, 0, ExampleTexts("\t") + "\n", ""},
         TDutyCase{"out_of_range", {"--decimal", ".", "12000", "40", "980"}, 0, "410.594681225397\t超出范围\n", ""},
         TDutyCase{"comma", {"--decimal", ",", "12,5", "20", "2900"}, 0, "65,9511118717776\t59,8796353949022\n", ""},
         TDutyCase{"negative_after_double_dash", {"--decimal", ".", "--", "-50", "20", "2900"}, 1, "",
                   "Invalid floating point operation\n"},
         TDutyCase{"bad_text", {"--decimal", ".", "50", "abc", "2900"}, 1, "", "'abc' is not a valid floating point value\n"},
+        TDutyCase{"bad_text_escaped", {"--decimal", ".", "50", "\x1B[2J\n", "2900"}, 1, "",
+                  "'\\x1B[2J\\n' is not a valid floating point value\n"},
         TDutyCase{"negative_without_double_dash", {"-50", "20", "2900"}, 2, "",
                   "pumprate-cli: unknown option '-50' (numbers that start with - go after --)\n"},
         TDutyCase{"two_operands", {"50", "20"}, 2, "",
@@ -235,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StandardInput, IsReadForADash) {
   const TRun run = RunCli({"-"}, "50;20;2900\n");
   EXPECT_EQ(run.Status, 0);
-  EXPECT_EQ(run.Output, "50;20;2900;131.902223743555;74.8959607052133;\n");
+  EXPECT_EQ(run.Output, "50;20;2900;" + ExampleTexts(";") + ";\n");
 }
 
 // ---- The output file ----
@@ -247,7 +267,7 @@ TEST(OutputFile, IsReplacedWhenCompleteAndNothingElseIsLeft) {
   const TRun run = RunCli({"-o", folder.Path("out.csv"), input});
   EXPECT_EQ(run.Status, 0) << run.Error;
   EXPECT_EQ(run.Output, "");
-  EXPECT_EQ(folder.Read("out.csv"), "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900,131.902223743555,74.8959607052133,\n");
+  EXPECT_EQ(folder.Read("out.csv"), "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900," + ExampleTexts(",") + ",\n");
   EXPECT_EQ(folder.Files(), 2u);
 }
 
@@ -287,23 +307,47 @@ TEST(OutputFile, CreatesANewFileWithChineseName) {
   const std::string input = folder.Write("泵型录.csv", "Q,H,n\n50,20,2900\n");
   const TRun run = RunCli({"-o", folder.Path("结果.csv"), input});
   EXPECT_EQ(run.Status, 0) << run.Error;
-  EXPECT_EQ(folder.Read("结果.csv"), "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900,131.902223743555,74.8959607052133,\n");
+  EXPECT_EQ(folder.Read("结果.csv"), "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900," + ExampleTexts(",") + ",\n");
 }
 
 #ifndef _WIN32
-// A symbolic link is followed: the file it names is replaced, keeping its permissions, and the
-// link stays a link.
+// A symbolic link is followed: the file it names is replaced whole (it is longer than the new
+// table, so a file written over rather than replaced would show its old tail), keeping its
+// permissions, and the link stays a link.
 TEST(OutputFile, ReplacesTheFileALinkNamesKeepingItsPermissions) {
   Folder folder;
   const std::string input = folder.Write("in.csv", "Q,H,n\n50,20,2900\n");
-  const std::string real = folder.Write("real.csv", "old");
+  const std::string real = folder.Write("real.csv", std::string(4096, 'x'));
   fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_symlink("real.csv", folder.Path("link.csv"));
   const TRun run = RunCli({"-o", folder.Path("link.csv"), input});
   EXPECT_EQ(run.Status, 0) << run.Error;
   EXPECT_TRUE(fs::is_symlink(folder.Path("link.csv")));
-  EXPECT_EQ(folder.Read("real.csv"), "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900,131.902223743555,74.8959607052133,\n");
+  EXPECT_EQ(folder.Read("real.csv"), "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900," + ExampleTexts(",") + ",\n");
   EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(folder.Files(), 3u);
+}
+
+// A link to the input is the input: refused, the input as it was. The input is longer than one
+// read, so writing through the link would show.
+TEST(OutputFile, IsNeverTheInputThroughALink) {
+  Folder folder;
+  std::string catalogue = "Q,H,n\n";
+  for (int i = 0; i < 5000; ++i) catalogue += "50,20,2900\n";
+  const std::string input = folder.Write("in.csv", catalogue);
+  fs::create_symlink("in.csv", folder.Path("link.csv"));
+  fs::create_symlink(input, folder.Path("absolute-link.csv"));
+  for (const char* link : {"link.csv", "absolute-link.csv"}) {
+    SCOPED_TRACE(link);
+    const TRun run = RunCli({"-o", folder.Path(link), input});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Error.find("is the input file"), std::string::npos) << run.Error;
+    EXPECT_EQ(folder.Read("in.csv"), catalogue);
+    EXPECT_TRUE(fs::is_symlink(folder.Path(link)));
+    const TRun chart = RunCli({"--chart", folder.Path(link), input});
+    EXPECT_EQ(chart.Status, 2);
+    EXPECT_EQ(folder.Read("in.csv"), catalogue);
+  }
   EXPECT_EQ(folder.Files(), 3u);
 }
 
@@ -338,9 +382,9 @@ TEST(DroppedFiles, AreRatedBesideThemselvesNeverOverAFile) {
   EXPECT_EQ(run.Output, "");
   EXPECT_EQ(folder.Read("泵.rated.csv"), "kept");
   EXPECT_EQ(folder.Read("泵.rated (2).csv"),
-            kBom + "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900,131.902223743555,74.8959607052133,\n");
+            kBom + "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900," + ExampleTexts(",") + ",\n");
   EXPECT_EQ(folder.Read("pumps.rated.txt"),
-            kBom + "Q\tH\tn\t比转速\t国家标准效率(%)\t错误信息\n50\t20\t2900\t131.902223743555\t74.8959607052133\t\n");
+            kBom + "Q\tH\tn\t比转速\t国家标准效率(%)\t错误信息\n50\t20\t2900\t" + ExampleTexts("\t") + "\t\n");
   EXPECT_NE(run.Error.find("book.xlsx is an Excel workbook: save it as CSV UTF-8 first"), std::string::npos)
       << run.Error;
   EXPECT_NE(run.Error.find("泵.csv: 1 row, 1 rated"), std::string::npos) << run.Error;

@@ -121,6 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TInvalidRow{"utf8_cut_at_end", {TEncodingKind::Utf8, "", 0}, "ab\xE6\xB5", "at byte 2"},
                     TInvalidRow{"utf16_odd_length", {TEncodingKind::Utf16LE, "", 0}, std::string("a\0b", 3), "UTF-16LE"},
                     TInvalidRow{"utf16_lone_low_surrogate", {TEncodingKind::Utf16BE, "", 0}, "\xDC\x00", "at byte 0"},
+                    // Reported where the surrogate stands, not where the file ends.
+                    TInvalidRow{"utf16_high_surrogate_at_end", {TEncodingKind::Utf16BE, "", 2}, std::string("\0a\xD8\x3D", 4),
+                                "at byte 4 ("},
+                    TInvalidRow{"utf16_high_surrogate_then_odd_byte", {TEncodingKind::Utf16LE, "", 0},
+                                std::string("a\0\x3D\xD8x", 5), "at byte 2 ("},
                     TInvalidRow{"gb18030_bad_trail", {TEncodingKind::Legacy, "GB18030", 0}, "ab\x81\x7F", "invalid bytes"}),
     [](const auto& info) { return std::string(info.param.Name); });
 

@@ -8,6 +8,7 @@
 // can include it too.
 #pragma once
 
+#include <cstdlib>
 #include <ostream>
 #include <span>
 #include <string>
@@ -74,6 +75,18 @@ inline constexpr TReferenceDuty kReferenceDuties[] = {
 
 inline std::span<const TReferenceDuty> ReferenceDuties() noexcept { return kReferenceDuties; }
 
+// The reference duty typed as these three texts: the tests that spell out a catalogue, a command
+// line or a window's input take the texts they expect from it.
+inline const TReferenceDuty& ReferenceDuty(std::string_view flow, std::string_view head, std::string_view speed) {
+  for (const TReferenceDuty& duty : kReferenceDuties) {
+    if (duty.Flow == flow && duty.Head == head && duty.Speed == speed) return duty;
+  }
+  std::abort();  // not a reference duty: the test itself is wrong
+}
+
+// The duty most tests rate: 50 m³/h, 20 m, 2900 r/min.
+inline const TReferenceDuty& ExampleDuty() { return ReferenceDuty("50", "20", "2900"); }
+
 // The row's name in test output, from its typed texts: "12p5_20_2900".
 inline std::string RowName(const TReferenceDuty& duty) {
   return RowName({duty.Flow, duty.Head, duty.Speed});
@@ -91,6 +104,15 @@ inline std::string WithSeparator(std::string_view text, std::string_view separat
   }
   return result;
 }
+
+// A rated duty's two texts, the specific speed and the efficiency, with between between them, as
+// a table or a line shows them; written with separator for ".".
+inline std::string ResultTexts(const TReferenceDuty& duty, std::string_view between, std::string_view separator = ".") {
+  return WithSeparator(duty.SpecificSpeed, separator) + std::string(between) + WithSeparator(duty.Efficiency, separator);
+}
+
+// The example duty's two texts with between between them ("131.902223743555,74.8959607052133").
+inline std::string ExampleTexts(std::string_view between) { return ResultTexts(ExampleDuty(), between); }
 
 // How GoogleTest prints a row when a parameterised test fails.
 inline void PrintTo(const TReferenceDuty& duty, std::ostream* os) {

@@ -92,8 +92,8 @@ struct TTextsRow {
   const char* Flow;
   const char* Head;
   const char* Speed;
-  const char* Edit4;
-  const char* Edit5;
+  std::string_view Edit4;
+  std::string_view Edit5;
 };
 
 void ExpectTexts(std::span<const TTextsRow> rows) {
@@ -107,10 +107,11 @@ void ExpectTexts(std::span<const TTextsRow> rows) {
 
 // Spaces around a number, a trailing separator, an exponent with no digits and a plus sign.
 TEST_F(CalculateCommand, ReadsEveryFormOfTheSameNumber) {
+  const TReferenceDuty& kExample = test_support::ExampleDuty();
   const TTextsRow rows[] = {
-      {" 50 ", "20", "2900", "131.902223743555", "74.8959607052133"},
-      {"50.", "20e", "+2900", "131.902223743555", "74.8959607052133"},
-      {"5E1", "2e1", "2.9E3", "131.902223743555", "74.8959607052133"},
+      {" 50 ", "20", "2900", kExample.SpecificSpeed, kExample.Efficiency},
+      {"50.", "20e", "+2900", kExample.SpecificSpeed, kExample.Efficiency},
+      {"5E1", "2e1", "2.9E3", kExample.SpecificSpeed, kExample.Efficiency},
   };
   ExpectTexts(rows);
 }

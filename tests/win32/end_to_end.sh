@@ -12,6 +12,8 @@
 set -euo pipefail
 wine_run=$1 probe=$2 program=$3 screenshot=${4:-}
 source "$(dirname "$0")/../window/x_session.sh"
+source "$(dirname "$0")/../support/golden_texts.sh"
+IFS=$'\t' read -r example_ns example_efficiency < <(golden_texts 50 20 2900)
 
 key() { xdotool key --delay 60 "$@"; }
 type_text() { xdotool type --delay 60 "$1"; }
@@ -72,9 +74,9 @@ type_text 50; key Tab; type_text 20; key Tab; type_text 2900; key Tab Return
 [ -z "$screenshot" ] || { sleep 1; import -window "$form" -frame "$screenshot" 2>/dev/null ||
   import -window root -crop "${fw}x${fh}+${fx}+${fy}" +repage "$screenshot"; }
 key Tab
-expect_focused 131.902223743555
+expect_focused "$example_ns"
 key Tab
-expect_focused 74.8959607052133
+expect_focused "$example_efficiency"
 
 # A flow that is no number: the error box titled after the executable; then the focus is back on
 # "确定" and nothing changed.
@@ -88,7 +90,7 @@ key Return
 x_wait 10 'dialog_gone pumprate' || fail "the error box did not close on Enter"
 expect_form_active "OK in the error box" "$focus_before"
 key Tab
-expect_focused 131.902223743555
+expect_focused "$example_ns"
 
 # A head of 0: division by zero.
 key Tab Tab Tab
@@ -129,7 +131,7 @@ for way in "a click on Cancel" "Enter on Cancel" "Space on Cancel" Esc "the clos
 done
 xdotool mousemove 0 0
 key Tab Tab
-expect_focused 131.902223743555
+expect_focused "$example_ns"
 
 # The log-off question, asked of Form1 and then of the application's window as Windows asks every
 # top-level window: Cancel refuses it for both, asked once.
@@ -165,7 +167,7 @@ key Tab Tab Tab Return
 # means the rating took it.
 if ! x_wait 5 '! dialog_gone pumprate'; then
   key Tab
-  edit4=65,9511118717776
+  edit4=$(golden_texts 12,5 20 2900 comma | cut -f1)
   expect_focused "$edit4"
   separator_note="the separator another program set was read while running"
 else
@@ -177,7 +179,7 @@ else
   x_wait 10 'dialog_gone pumprate' || fail "the error box did not close on Enter"
   separator_note="the separator another program set was not seen: Wine keeps each program's copy of the locale settings (the reading on WM_SETTINGCHANGE is checked in-process)"
   key Tab
-  edit4=131.902223743555
+  edit4=$example_ns
 fi
 restore_separator
 

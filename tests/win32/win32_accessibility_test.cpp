@@ -21,6 +21,7 @@
 
 #include "platform/toolkit/dialogs.h"
 #include "platform/toolkit/win32/win32_text.h"
+#include "tests/support/reference_duties.h"
 #include "tests/win32/annotation_recorder.h"
 #include "tests/win32/win32_window_fixture.h"
 
@@ -411,14 +412,18 @@ TEST_F(Win32Accessibility, AnAnnouncementIsToldOnceByAPoliteLiveRegionAndTheFocu
   Form().Edit1->SetText("50");
   Form().Edit2->SetText("20");
   Form().Edit3->SetText("2900");
+  // The result texts are digits, a sign, a point and "E": each byte is its character.
+  const auto wide = [](std::string_view digits) { return std::wstring(digits.begin(), digits.end()); };
+  const test_support::TReferenceDuty& duty = test_support::ExampleDuty();
+  const std::wstring rated =
+      L"比转速 " + wide(duty.SpecificSpeed) + L"，国家标准效率 " + wide(duty.Efficiency) + L" %";
   const struct {
     const char* what;
     std::function<void()> act;
     std::wstring told;
   } rows[] = {
-      {"a rating", [&] { Form().Button1->Click(); }, L"比转速 131.902223743555，国家标准效率 74.8959607052133 %"},
-      {"the same again, news of its own", [&] { Form().Button1->Click(); },
-       L"比转速 131.902223743555，国家标准效率 74.8959607052133 %"},
+      {"a rating", [&] { Form().Button1->Click(); }, rated},
+      {"the same again, news of its own", [&] { Form().Button1->Click(); }, rated},
       {"another message", [&] { Form().Announce("another"); }, L"another"},
   };
   for (const auto& row : rows) {

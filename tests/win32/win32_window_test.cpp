@@ -18,6 +18,7 @@
 
 #include "platform/toolkit/dialogs.h"
 #include "platform/toolkit/win32/win32_text.h"
+#include "tests/support/reference_duties.h"
 #include "tests/toolkit/keyboard_rules.h"
 #include "tests/win32/win32_window_fixture.h"
 
@@ -493,8 +494,8 @@ TEST_F(Win32Window, EnterAndEscInABoxDoNothingAndOnAButtonEnterOrSpacePressesIt)
     Form().Edit4->SetText("");
     Form().Button1->SetFocus();
     Keys({key});
-    EXPECT_EQ(Form().Edit4->Text(), "131.902223743555");
-    EXPECT_EQ(Form().Edit5->Text(), "74.8959607052133");
+    EXPECT_EQ(Form().Edit4->Text(), test_support::ExampleDuty().SpecificSpeed);
+    EXPECT_EQ(Form().Edit5->Text(), test_support::ExampleDuty().Efficiency);
   }
   Keys({VK_ESCAPE});
   EXPECT_TRUE(dialogs.Shown().empty());

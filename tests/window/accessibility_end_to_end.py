@@ -29,7 +29,19 @@ from atspi_session import Atspi, Session, SessionError  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 TIME_LIMIT = 150  # seconds for the whole run; a hang fails instead of waiting for CTest's timeout
 
-RESULTS = "比转速 131.902223743555，国家标准效率 74.8959607052133 %"
+
+def golden_texts(flow, head, speed):
+    """The specific speed and the efficiency the golden table expects for a duty."""
+    with open(os.path.join(HERE, "..", "golden", "dot.tsv"), encoding="utf-8") as table:
+        for line in table:
+            fields = line.rstrip("\n").split("\t")
+            if fields[:4] == [flow, head, speed, "OK"]:
+                return fields[4], fields[5]
+    raise LookupError(f"no rated row {flow} {head} {speed} in the golden table")
+
+
+EXAMPLE_NS, EXAMPLE_EFFICIENCY = golden_texts("50", "20", "2900")
+RESULTS = f"比转速 {EXAMPLE_NS}，国家标准效率 {EXAMPLE_EFFICIENCY} %"
 
 # The rating window's controls in the order of the tree: role, name, description and the name of
 # the label that labels the control ("labelled-by"), or of the control the label labels
@@ -195,7 +207,7 @@ def main(program):
         check(told == [("notification", RESULTS)],
               "a rating presented %r, expected the one notification %r" % (told, RESULTS))
         check(focused(button1), "the focus left 确定 after the rating")
-        check((text_of(edit4), text_of(edit5)) == ("131.902223743555", "74.8959607052133"),
+        check((text_of(edit4), text_of(edit5)) == (EXAMPLE_NS, EXAMPLE_EFFICIENCY),
               "the result boxes read %r and %r" % (text_of(edit4), text_of(edit5)))
 
         # ---- The pointer resting on a result box too narrow for its result ----
@@ -203,7 +215,7 @@ def main(program):
         session.xdotool("mousemove", "--sync", str(box.x + box.width // 2), str(box.y + box.height // 2))
         tip = session.wait(lambda: [n for n in children(app) if n.get_role_name() == "tool tip"
                                     and n.get_state_set().contains(Atspi.StateType.SHOWING)], 10)
-        check(tip and tip[0].get_name() == "131.902223743555",
+        check(tip and tip[0].get_name() == EXAMPLE_NS,
               "resting on Edit4 showed %r, not the whole result" % (tip and tip[0].get_name()))
         session.xdotool("mousemove", "--sync", "5", "5")
 

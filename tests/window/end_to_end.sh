@@ -8,6 +8,8 @@
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/../support/golden_texts.sh"
+IFS=$'\t' read -r example_ns example_efficiency < <(golden_texts 50 20 2900)
 x_require xclip
 
 # Copies the focused box's selected text and prints the clipboard once it reads Want, or what it
@@ -40,9 +42,9 @@ key Tab
 type_text 2900
 key Tab Return
 key Tab  # into Edit4, which selects its text
-expect_copied 131.902223743555
+expect_copied "$example_ns"
 key Tab
-expect_copied 74.8959607052133
+expect_copied "$example_efficiency"
 
 # A flow that is no number: the error box, titled after the executable, and nothing changes.
 key Tab Tab  # past "退出" round to Edit1, selecting its text
@@ -52,7 +54,7 @@ box=$(x_window pumprate 10) || fail "no error box titled pumprate appeared"
 key Return
 x_wait 10 'x_window_gone pumprate' || fail "the error box did not close on Enter"
 key Tab  # the focus is back on "确定": on to Edit4
-expect_copied 131.902223743555
+expect_copied "$example_ns"
 
 # Alt+F4 and the close box ask; Esc and Cancel keep the window.
 key alt+F4
@@ -72,7 +74,7 @@ x_wait 10 'x_window_gone Confirm' || fail "Cancel did not answer the Confirm dia
 x_window Form1 1 >/dev/null || fail "Form1 closed although the answer was Cancel"
 xdotool windowactivate --sync "$form"
 key Tab  # the focus came back to where it was (Edit4), so on to Edit5
-expect_copied 74.8959607052133
+expect_copied "$example_efficiency"
 
 # "退出", then OK: the program ends with exit status 0.
 key Tab Return
@@ -82,4 +84,4 @@ status=0
 x_wait 10 '! kill -0 "$x_program_pid" 2>/dev/null' || fail "the program was still running after OK"
 wait "$x_program_pid" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with exit status $status"
-echo "typed 50, 20, 2900: Edit4 131.902223743555, Edit5 74.8959607052133; error box, Alt+F4, close box and exit as expected"
+echo "typed 50, 20, 2900: Edit4 $example_ns, Edit5 $example_efficiency; error box, Alt+F4, close box and exit as expected"

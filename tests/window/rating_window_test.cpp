@@ -34,6 +34,9 @@ using toolkit::TMsgDlgBtn;
 using toolkit::testing::TDialogScript;
 using window_test::Widget;
 
+// The duty the window is typed most, with the texts it must show.
+const test_support::TReferenceDuty& kExample = test_support::ExampleDuty();
+
 const TDialogRequest kConfirmation = {"Confirm", TDialogIcon::Question, "确实要退出程序吗？",
                                       {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}, TModalResult::mrCancel,
                                       toolkit::TDialogStyle::Toolkit};
@@ -320,7 +323,7 @@ TEST_F(RatingWindow, EnterOrSpaceOnAFocusedButtonPressesIt) {
     Form().Edit4->SetText("");
     Button(Form().Button1)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(Button(Form().Button1), key);
-    EXPECT_EQ(Form().Edit4->Text(), "131.902223743555");
+    EXPECT_EQ(Form().Edit4->Text(), kExample.SpecificSpeed);
 
     TDialogScript script({TModalResult::mrCancel});
     Button(Form().Button2)->setFocus(Qt::TabFocusReason);
@@ -382,8 +385,8 @@ TEST_F(RatingWindow, AFailedCalculationShowsTheErrorBoxAndChangesNothing) {
     Type(f.Flow, f.Head, f.Speed);
     Calculate();
     EXPECT_EQ(script.Shown(), std::vector<TDialogRequest>{ErrorBox(f.BoxText)});
-    EXPECT_EQ(Form().Edit4->Text(), "131.902223743555");
-    EXPECT_EQ(Form().Edit5->Text(), "74.8959607052133");
+    EXPECT_EQ(Form().Edit4->Text(), kExample.SpecificSpeed);
+    EXPECT_EQ(Form().Edit5->Text(), kExample.Efficiency);
     EXPECT_EQ(Form().Edit1->Text(), f.Flow);
     EXPECT_EQ(Form().Edit2->Text(), f.Head);
     EXPECT_EQ(Form().Edit3->Text(), f.Speed);
@@ -462,8 +465,8 @@ TEST_F(RatingWindow, EveryCloseRequestAsksAndCancelKeepsTheTypedValues) {
     EXPECT_EQ(Form().Edit1->Text(), "50");
     EXPECT_EQ(Form().Edit2->Text(), "20");
     EXPECT_EQ(Form().Edit3->Text(), "2900");
-    EXPECT_EQ(Form().Edit4->Text(), "131.902223743555");
-    EXPECT_EQ(Form().Edit5->Text(), "74.8959607052133");
+    EXPECT_EQ(Form().Edit4->Text(), kExample.SpecificSpeed);
+    EXPECT_EQ(Form().Edit5->Text(), kExample.Efficiency);
   }
 }
 
@@ -539,13 +542,17 @@ TEST_F(RatingWindow, ARatingTellsAScreenReaderBothResultsOnceAndTheFocusStaysOnT
     const char* Flow;
     const char* Head;
     const char* Speed;
-    const char* Announcement;  // empty: nothing is told
+    std::string Announcement;  // empty: nothing is told
+  };
+  const auto told_of = [](const test_support::TReferenceDuty& duty) {
+    return "比转速 " + std::string(duty.SpecificSpeed) + "，国家标准效率 " +
+           (duty.HasEfficiency() ? std::string(duty.Efficiency) + " %" : std::string("超出范围"));
   };
   const Case cases[] = {
-      {"50", "20", "2900", "比转速 131.902223743555，国家标准效率 74.8959607052133 %"},
-      {"50", "20", "2900", "比转速 131.902223743555，国家标准效率 74.8959607052133 %"},  // told again
-      {"2", "80", "2900", "比转速 9.32689568626531，国家标准效率 -3.95512786068574 %"},
-      {"50", "20", "0", "比转速 0，国家标准效率 超出范围"},
+      {"50", "20", "2900", told_of(kExample)},
+      {"50", "20", "2900", told_of(kExample)},  // told again
+      {"2", "80", "2900", told_of(test_support::ReferenceDuty("2", "80", "2900"))},
+      {"50", "20", "0", told_of(test_support::ReferenceDuty("50", "20", "0"))},
       {"abc", "20", "2900", ""},  // the error box speaks for itself
   };
   for (const Case& c : cases) {
@@ -557,8 +564,8 @@ TEST_F(RatingWindow, ARatingTellsAScreenReaderBothResultsOnceAndTheFocusStaysOnT
     QTest::keyClick(Button(Form().Button1), Qt::Key_Return);
     std::vector<QString> told;
     for (const auto& shown : notifications.Shown()) told.push_back(shown.Name);
-    EXPECT_EQ(told, *c.Announcement ? std::vector<QString>{QString::fromUtf8(c.Announcement)}
-                                    : std::vector<QString>{});
+    EXPECT_EQ(told, !c.Announcement.empty() ? std::vector<QString>{QString::fromStdString(c.Announcement)}
+                                            : std::vector<QString>{});
     EXPECT_EQ(Focused(), Button(Form().Button1));
   }
 }
@@ -569,11 +576,11 @@ TEST_F(RatingWindow, RestingThePointerOnAResultBoxShowsTheWholeResult) {
   Calculate();
   // The input boxes show what was typed, which the user knows; they give no tooltip.
   Form().Edit1->SetText("131.902223743555131.902223743555");
-  const std::pair<toolkit::TEdit*, const char*> boxes[] = {
-      {Form().Edit4, "131.902223743555"}, {Form().Edit5, "74.8959607052133"}, {Form().Edit1, ""}};
+  const std::pair<toolkit::TEdit*, std::string_view> boxes[] = {
+      {Form().Edit4, kExample.SpecificSpeed}, {Form().Edit5, kExample.Efficiency}, {Form().Edit1, ""}};
   for (const auto& [box, tooltip] : boxes) {
     SCOPED_TRACE(box->Name());
-    EXPECT_EQ(window_test::TooltipOnRest(Edit(box)), tooltip);
+    EXPECT_EQ(window_test::TooltipOnRest(Edit(box)), QString::fromUtf8(tooltip.data(), tooltip.size()));
     EXPECT_EQ(Edit(box)->width(), Scaled(65));
   }
 }

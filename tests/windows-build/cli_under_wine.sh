@@ -16,10 +16,13 @@ run=("${emulator[@]}" "$program")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../support/golden_texts.sh"
+example=$(golden_texts 50 20 2900)  # the specific speed and the efficiency, a tab between
+example_csv=${example//$'\t'/,}
 
 # 型号,流量,扬程,转速 in GB18030, one pump.
 printf '\xd0\xcd\xba\xc5,\xc1\xf7\xc1\xbf,\xd1\xef\xb3\xcc,\xd7\xaa\xcb\xd9\r\nIS50,50,20,2900\r\n' >"$dir/泵型录.csv"
-expected=$'\xef\xbb\xbf型号,流量,扬程,转速,比转速,国家标准效率(%),错误信息\r\nIS50,50,20,2900,131.902223743555,74.8959607052133,\r'
+expected=$'\xef\xbb\xbf型号,流量,扬程,转速,比转速,国家标准效率(%),错误信息\r\nIS50,50,20,2900,'"$example_csv"$',\r'
 windows_dir="Z:${dir//\//\\}"
 
 out=$("${run[@]}" --encoding gb18030 "$windows_dir\\泵型录.csv" 2>"$dir/err")
@@ -48,7 +51,7 @@ shown=$(timeout 60 script -qc "WINEDEBUG=-all LC_ALL=C.UTF-8 wine $(printf '%q' 
 "${run[@]}" --encoding gb18030 -o NUL "$windows_dir\\泵型录.csv" 2>/dev/null || fail "-o NUL"
 
 # The one-duty form, and an error message naming a Chinese text.
-[ "$("${run[@]}" --decimal . 50 20 2900)" = $'131.902223743555\t74.8959607052133' ] || fail "one duty"
+[ "$("${run[@]}" --decimal . 50 20 2900)" = "$example" ] || fail "one duty"
 status=0
 err=$("${run[@]}" --decimal . 五十 20 2900 2>&1 >/dev/null) || status=$?
 [ "$status" -eq 1 ] || fail "a bad text exits $status"
@@ -60,7 +63,7 @@ for name in "拖放.rated.csv" "拖放.rated (2).csv"; do
   "${emulator[@]}" "$new_console" "$(winepath -w "$program" 2>/dev/null)" "$windows_dir\\拖放.csv" \
     "$windows_dir\\$name" || fail "dropped file: the program with its own console ($name)"
   [ -f "$dir/$name" ] || fail "dropped file: no $name in $(ls -A "$dir")"
-  [ "$(cat "$dir/$name")" = $'\xef\xbb\xbfQ,H,n,比转速,国家标准效率(%),错误信息\r\n50,20,2900,131.902223743555,74.8959607052133,\r' ] ||
+  [ "$(cat "$dir/$name")" = $'\xef\xbb\xbfQ,H,n,比转速,国家标准效率(%),错误信息\r\n50,20,2900,'"$example_csv"$',\r' ] ||
     fail "dropped file: $name holds $(od -c "$dir/$name" | head)"
 done
 
