@@ -14,8 +14,6 @@ std::string_view CellAt(const TCsvRecord& record, std::size_t i) {
   return i < record.Cells.size() ? std::string_view(record.Cells[i]) : std::string_view();
 }
 
-bool IsSpaces(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
 void AppendJsonString(std::string_view text, std::string& out) {
   out += '"';
   for (const char c : text) {
@@ -71,17 +69,6 @@ double MarginOf(double measured, double standard) {
       measured, standard);
 }
 
-double ReadMeasured(std::string_view text, rtl::TDecimalSeparator separator) {
-  std::string_view number = text;
-  while (number.ends_with(' ')) number.remove_suffix(1);
-  if (number.ends_with('%')) number.remove_suffix(1);
-  rtl::Extended value;
-  if (!rtl::TryTextToFloat(number, value, separator)) {
-    throw rtl::EConvertError("'" + std::string(text) + "' is not a valid floating point value");
-  }
-  return rtl::HoldAsDouble(value);
-}
-
 std::string SummaryLine(const TSummary& s, bool has_measured) {
   std::string line = Plural(s.Rows, "row", "rows") + ", " + std::to_string(s.Rated) + " rated, " +
                      Plural(s.Errors, "error", "errors");
@@ -92,21 +79,22 @@ std::string SummaryLine(const TSummary& s, bool has_measured) {
   return line;
 }
 
-TCatalogue::TCatalogue(const TColumns& columns, rtl::TDecimalSeparator separator, char delimiter,
-                       TOutputFormat format)
-    : columns_(columns), separator_(separator), delimiter_(delimiter), format_(format),
+TCatalogue::TCatalogue(const TCatalogueReader& reader, TOutputFormat format)
+    : reader_(reader), columns_(reader.Reading().Columns),
+      separator_(static_cast<char32_t>(reader.Reading().Dialect.Decimal)), delimiter_(reader.Reading().Delimiter),
+      format_(format),
       // A number's text holds digits, "-", "E" and the separator, and the out-of-range text no
       // ASCII byte: only a separator that is the delimiter makes a result need quotes.
-      results_plain_(separator.Char() != static_cast<unsigned char>(delimiter)) {}
+      results_plain_(separator_.Char() != static_cast<unsigned char>(delimiter_)) {}
 
 void TCatalogue::Rate(const TCsvRecord& record, TRowResult& result) {
   ++summary_.Rows;
   result.Line = record.Line;
   result.LabelText = columns_.Label ? CellAt(record, *columns_.Label) : std::string_view();
-  result.FlowText = CellAt(record, columns_.Flow);
-  result.HeadText = CellAt(record, columns_.Head);
-  result.SpeedText = CellAt(record, columns_.Speed);
-  result.MeasuredText = columns_.Measured ? CellAt(record, *columns_.Measured) : std::string_view();
+  result.FlowText = CellAt(record, columns_.Flow.Index);
+  result.HeadText = CellAt(record, columns_.Head.Index);
+  result.SpeedText = CellAt(record, columns_.Speed.Index);
+  result.MeasuredText = columns_.Measured ? CellAt(record, columns_.Measured->Index) : std::string_view();
   result.Measured.reset();
   result.Margin.reset();
   result.Error.clear();
@@ -118,7 +106,7 @@ void TCatalogue::Rate(const TCsvRecord& record, TRowResult& result) {
   result.Kind = TRowResult::TKind::Rated;
   try {
     if (record.Unterminated) throw rtl::Exception("the row ends inside a quoted cell");
-    CalculateInto(result.Calculation, result.FlowText, result.HeadText, result.SpeedText, separator_);
+    RateInto(result.Calculation, reader_.ReadDuty(record), separator_);
   } catch (const rtl::Exception& e) {
     result.Kind = TRowResult::TKind::Error;
     result.Error = e.Message();
@@ -127,13 +115,10 @@ void TCatalogue::Rate(const TCsvRecord& record, TRowResult& result) {
     ++summary_.Rated;
     const double ns = result.Calculation.Rating.SpecificSpeed;
     if (!(ns >= 20 && ns <= 300)) ++summary_.OutsideNote;
-    const std::string_view measured = result.MeasuredText;
-    if (!IsSpaces(measured)) {
-      try {
-        result.Measured = ReadMeasured(measured, separator_);
-      } catch (const rtl::Exception& e) {
-        result.Error = e.Message();
-      }
+    try {
+      result.Measured = reader_.ReadMeasured(record);
+    } catch (const rtl::Exception& e) {
+      result.Error = e.Message();
     }
     if (result.Measured && result.Calculation.Rating.Efficiency) {
       result.Margin = MarginOf(*result.Measured, *result.Calculation.Rating.Efficiency);
@@ -177,6 +162,16 @@ void TCatalogue::AppendResult(std::string_view text, std::string& out) const {
   }
   out += delimiter_;
   out += text;
+}
+
+void TCatalogue::WritePassThrough(const TCsvRecord& record, bool verbatim, std::string& out) const {
+  if (format_ == TOutputFormat::Jsonl) return;
+  out += record.Text;
+  if (!verbatim) {
+    Pad(record, out);
+    out.append(Appended(), delimiter_);
+  }
+  out += LineEndText(record.End);
 }
 
 void TCatalogue::WriteHeader(const TCsvRecord& record, std::string& out) const {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "cli/fatal_error.h"
+
 namespace cli {
 
 namespace {
@@ -82,6 +84,12 @@ bool TCsvReader::Next(TCsvRecord& record) {
   };
   const auto refill = [&] {
     take_text();
+    // A record or a cell growing past its limit is refused before it takes more memory; a cell of
+    // more than three bytes for every UTF-16 unit allowed is past its limit whatever it holds.
+    if (record.Text.size() > limits_.RecordBytes) {
+      Refuse(record.Line, "a record of more than " + std::to_string(limits_.RecordBytes >> 20) + " MiB");
+    }
+    if (cell->size() > 3 * limits_.CellUnits) CheckCell(*cell, record.Line);
     const bool more = Refill();
     text_start = pos_;
     return more;
@@ -149,6 +157,8 @@ bool TCsvReader::Next(TCsvRecord& record) {
     }
     ++pos_;
     if (c == delimiter) {
+      if (cell->size() > limits_.CellUnits) CheckCell(*cell, record.Line);
+      if (cells == limits_.Cells) Refuse(record.Line, "a record of more than " + std::to_string(limits_.Cells) + " cells");
       if (cells == record.Cells.size()) record.Cells.emplace_back();
       cell = &record.Cells[cells++];
       cell->clear();
@@ -169,7 +179,30 @@ bool TCsvReader::Next(TCsvRecord& record) {
   return Finish(record, cells, state == TState::Quoted);
 }
 
-bool TCsvReader::Finish(TCsvRecord& record, std::size_t cells, bool unterminated) {
+void TCsvReader::Refuse(unsigned long long line, const std::string& what) {
+  throw TFatalError("line " + std::to_string(line) + ": " + what +
+                    ", more than a catalogue can hold (Excel's limits are 16384 cells in a row and 32767 characters "
+                    "in a cell); is this a catalogue?");
+}
+
+void TCsvReader::CheckCell(const std::string& cell, unsigned long long line) const {
+  // UTF-16 units: one for each character, two for one beyond U+FFFF (a four-byte UTF-8 sequence).
+  std::size_t units = 0;
+  for (const char c : cell) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    units += (b & 0xC0) != 0x80;
+    units += b >= 0xF0;
+  }
+  if (units > limits_.CellUnits) {
+    Refuse(line, "a cell of more than " + std::to_string(limits_.CellUnits) + " characters");
+  }
+}
+
+bool TCsvReader::Finish(TCsvRecord& record, std::size_t cells, bool unterminated) const {
+  if (record.Text.size() > limits_.RecordBytes) {
+    Refuse(record.Line, "a record of more than " + std::to_string(limits_.RecordBytes >> 20) + " MiB");
+  }
+  if (record.Cells[cells - 1].size() > limits_.CellUnits) CheckCell(record.Cells[cells - 1], record.Line);
   record.Unterminated = unterminated;
   record.Cells.resize(cells);
   return true;

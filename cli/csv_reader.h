@@ -33,9 +33,18 @@ class TTextSource {
   virtual bool Read(std::string& text) = 0;
 };
 
+// What no real catalogue reaches and a hostile file may not pass: Excel's own limits of cells in a
+// row and characters in a cell (counted in UTF-16 units, as Excel counts them), and the decoded
+// text of one record.
+struct TCsvLimits {
+  std::size_t Cells = 16384;
+  std::size_t CellUnits = 32767;
+  std::size_t RecordBytes = std::size_t{64} << 20;
+};
+
 class TCsvReader {
  public:
-  explicit TCsvReader(TTextSource& source) : source_(source) {}
+  explicit TCsvReader(TTextSource& source, TCsvLimits limits = {}) : source_(source), limits_(limits) {}
 
   // The first line's text (up to its first line break outside quotes, at most 64 KiB), read
   // ahead without consuming it, for choosing the delimiter.
@@ -43,13 +52,17 @@ class TCsvReader {
   void SetDelimiter(char delimiter) noexcept { delimiter_ = delimiter; }
   char Delimiter() const noexcept { return delimiter_; }
 
-  // Reads the next record into record, reusing its storage; false at the end of the input.
+  // Reads the next record into record, reusing its storage; false at the end of the input. A
+  // record beyond a limit raises TFatalError naming its line, before it is handed out.
   bool Next(TCsvRecord& record);
 
  private:
   bool Refill();
-  static bool Finish(TCsvRecord& record, std::size_t cells, bool unterminated);
+  bool Finish(TCsvRecord& record, std::size_t cells, bool unterminated) const;
+  void CheckCell(const std::string& cell, unsigned long long line) const;
+  [[noreturn]] static void Refuse(unsigned long long line, const std::string& what);
   TTextSource& source_;
+  TCsvLimits limits_;
   std::string buffer_;
   std::size_t pos_ = 0;
   bool ended_ = false;

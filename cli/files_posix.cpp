@@ -43,6 +43,7 @@ class TFdSource final : public TByteSource {
   }
   std::optional<TFileIdentity> Identity() const override { return identity_; }
   std::optional<std::uint64_t> Size() const override { return size_; }
+  bool Rewind() override { return size_ && lseek(fd_, 0, SEEK_SET) == 0; }
 
  private:
   int fd_;

@@ -54,6 +54,10 @@ class THandleSource final : public TByteSource {
   }
   std::optional<TFileIdentity> Identity() const override { return identity_; }
   std::optional<std::uint64_t> Size() const override { return size_; }
+  bool Rewind() override {
+    LARGE_INTEGER start{};
+    return size_ && SetFilePointerEx(handle_, start, nullptr, FILE_BEGIN);
+  }
 
  private:
   HANDLE handle_;

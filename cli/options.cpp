@@ -120,6 +120,39 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
     } else if (name == "--no-header") {
       no_value();
       options.Columns.Header = false;
+    } else if (name == "--header-row") {
+      const std::string row = take_value();
+      if (row.empty() || row.size() > 6 || row.find_first_not_of("0123456789") != std::string::npos || std::stoul(row) == 0) {
+        throw TFatalError("--header-row takes a row number from 1: '" + row + "'");
+      }
+      options.HeaderRow = static_cast<unsigned>(std::stoul(row));
+    } else if (name == "--units") {
+      for (const std::string& entry : SplitColumns(take_value())) {
+        const std::size_t equals = entry.find('=');
+        const std::string key = entry.substr(0, equals);
+        if (equals == std::string::npos || (key != "flow" && key != "head" && key != "speed" && key != "efficiency")) {
+          throw TFatalError("--units takes flow=UNIT, head=UNIT, speed=UNIT or efficiency=UNIT: '" + entry + "'");
+        }
+        options.Units.emplace_back(key, entry.substr(equals + 1));
+      }
+    } else if (name == "--measured-scale") {
+      const std::string scale = take_value();
+      if (scale == "percent") {
+        options.MeasuredScale = TMeasuredScale::Percent;
+      } else if (scale == "fraction") {
+        options.MeasuredScale = TMeasuredScale::Fraction;
+      } else {
+        throw TFatalError("--measured-scale takes percent or fraction: '" + scale + "'");
+      }
+    } else if (name == "--bom" || name == "--no-bom") {
+      no_value();
+      options.Bom = name == "--bom";
+    } else if (name == "--explain") {
+      no_value();
+      options.Explain = true;
+    } else if (name == "--strict") {
+      no_value();
+      options.Strict = true;
     } else if (name == "--format") {
       const std::string format = take_value();
       if (format == "csv") {

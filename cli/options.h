@@ -24,6 +24,12 @@ struct TOptions {
   std::optional<rtl::TDecimalSeparator> Decimal;
   std::string Encoding;
   TColumnOptions Columns;
+  std::optional<unsigned> HeaderRow;
+  std::vector<std::pair<std::string, std::string>> Units;
+  std::optional<TMeasuredScale> MeasuredScale;
+  std::optional<bool> Bom;
+  bool Explain = false;
+  bool Strict = false;
   TOutputFormat Format = TOutputFormat::Csv;
   std::vector<std::string> Operands;  // FILE, or FLOW HEAD SPEED
 };

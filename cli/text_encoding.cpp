@@ -164,6 +164,93 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+void TByteCensus::Add(std::string_view piece) {
+  const auto* s = reinterpret_cast<const unsigned char*>(piece.data());
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    if (gb_pending_ == 0) {
+      // Runs of ASCII eight bytes at a time.
+      while (i + 8 <= piece.size()) {
+        std::uint64_t block;
+        __builtin_memcpy(&block, s + i, 8);
+        if (block & 0x8080808080808080ull) break;
+        i += 8;
+      }
+      if (i >= piece.size()) break;
+    }
+    const unsigned char c = s[i];
+    if (c < 0x80 && gb_pending_ == 0) continue;
+    ascii_ = false;
+    if (gb_pending_ != 0) {
+      // The second byte of a GB18030 character decides its length: 0x30–0x39 starts a four-byte one.
+      const unsigned long long at = offset_ + i;
+      if (gb_pending_ == -1) {
+        if (c >= 0x30 && c <= 0x39) {
+          gb_pending_ = 2;
+        } else {
+          gb_pending_ = 0;
+          if (c >= 0x40 && c != 0x7F && c != 0xFF) {
+            ++double_byte_;
+            if (gb_lead_ >= 0xA1 && c >= 0xA1) ++gb2312_;
+          } else if (!gb_invalid_at_) {
+            gb_invalid_at_ = at - 1;
+          }
+        }
+      } else {
+        // A four-byte character: a lead byte, then a digit byte.
+        const bool valid = gb_pending_ == 2 ? (c >= 0x81 && c <= 0xFE) : (c >= 0x30 && c <= 0x39);
+        if (!valid && !gb_invalid_at_) gb_invalid_at_ = at - (gb_pending_ == 2 ? 2 : 3);
+        --gb_pending_;
+      }
+      continue;
+    }
+    if (c >= 0x81 && c <= 0xFE) {
+      gb_lead_ = c;
+      gb_pending_ = -1;
+    } else if (c >= 0x80 && !gb_invalid_at_) {
+      gb_invalid_at_ = offset_ + i;
+    }
+  }
+  const unsigned long long start = offset_;
+  offset_ += piece.size();
+  if (!utf8_) return;
+  std::string_view text = piece;
+  std::size_t at = 0;  // where text starts in piece
+  // Complete a character cut off at the end of the last piece, a byte at a time.
+  while (!carry_.empty() && !text.empty()) {
+    carry_ += text.front();
+    text.remove_prefix(1);
+    ++at;
+    bool incomplete = false;
+    const std::size_t valid = ValidUtf8Prefix(carry_, incomplete);
+    if (valid == carry_.size()) {
+      carry_.clear();
+    } else if (!incomplete) {
+      utf8_ = false;
+      invalid_at_ = carry_at_;
+      return;
+    }
+  }
+  bool incomplete = false;
+  const std::size_t valid = ValidUtf8Prefix(text, incomplete);
+  if (valid == text.size()) return;
+  if (!incomplete) {
+    utf8_ = false;
+    invalid_at_ = start + at + valid;
+    return;
+  }
+  carry_.assign(text.substr(valid));
+  carry_at_ = start + at + valid;
+}
+
+void TByteCensus::End() {
+  if (gb_pending_ != 0 && !gb_invalid_at_) gb_invalid_at_ = offset_;
+  if (utf8_ && !carry_.empty()) {
+    utf8_ = false;
+    invalid_at_ = carry_at_;
+  }
+  carry_.clear();
+}
+
 TEncoding DetectEncoding(std::string_view head, bool complete) {
   if (head.starts_with(kUtf8Bom)) return {TEncodingKind::Utf8, "", kUtf8Bom.size()};
   if (head.starts_with(kUtf16LEBom)) return {TEncodingKind::Utf16LE, "", kUtf16LEBom.size()};

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,39 @@ TEncoding NamedEncoding(std::string_view name, std::string_view head);
 // beginning of a valid character cut off by the end of text.
 std::size_t ValidUtf8Prefix(std::string_view text, bool& incomplete) noexcept;
 void AppendUtf8(std::string& out, char32_t c);
+
+// What the bytes of an input say of its encoding, gathered piece by piece: whether they are valid
+// UTF-8 (and where they stop being), whether they are all ASCII, and how many of the two-byte
+// characters they hold as GB18030 lie in GB2312's range (lead and trail bytes 0xA1–0xFE), which
+// Chinese text does and Western European text read as GB18030 does not.
+class TByteCensus {
+ public:
+  void Add(std::string_view piece);
+  // The end of the input: a character cut off there makes it invalid UTF-8.
+  void End();
+  bool Utf8() const noexcept { return utf8_; }
+  unsigned long long Utf8InvalidAt() const noexcept { return invalid_at_; }
+  bool Ascii() const noexcept { return ascii_; }
+  unsigned long long DoubleByte() const noexcept { return double_byte_; }
+  unsigned long long Gb2312() const noexcept { return gb2312_; }
+  // The offset of the first byte sequence that is no GB18030 character, when there is one.
+  std::optional<unsigned long long> Gb18030InvalidAt() const noexcept { return gb_invalid_at_; }
+  // Fewer than half of the two-byte characters are GB2312's: not Chinese text.
+  bool ImplausibleAsGb18030() const noexcept { return double_byte_ > 0 && gb2312_ * 2 < double_byte_; }
+
+ private:
+  std::string carry_;         // a UTF-8 character cut off at the end of the last piece
+  int gb_pending_ = 0;        // bytes of a GB18030 character still to come
+  unsigned char gb_lead_ = 0;
+  std::optional<unsigned long long> gb_invalid_at_;
+  bool utf8_ = true, ascii_ = true;
+  unsigned long long offset_ = 0, carry_at_ = 0, invalid_at_ = 0, double_byte_ = 0, gb2312_ = 0;
+};
+
+// Whether the legacy encoding this system defaults to is GB18030 or its two-byte part (code page
+// 936), and its name for messages (text_encoding_posix.cpp, text_encoding_windows.cpp).
+bool LegacyDefaultIsChinese();
+std::string LegacyDefaultName();
 
 class TDecoder {
  public:

@@ -88,6 +88,13 @@ class TCodePageDecoder final : public TDecoder {
 
 }  // namespace
 
+bool LegacyDefaultIsChinese() {
+  const unsigned page = GetACP();
+  return page == 936 || page == 54936;
+}
+
+std::string LegacyDefaultName() { return "CP" + std::to_string(GetACP()); }
+
 std::unique_ptr<TDecoder> MakeLegacyDecoder(const std::string& name, std::size_t offset_base) {
   return std::make_unique<TCodePageDecoder>(name, offset_base);
 }

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "12,5;20;2900\n1,5;20;2900\n",
                   {},
                   0,
-                  "12,5;20;2900;65,9511118717776;59,8796353949022;\n1,5;20;2900;22,8461353155155;17,8627360735151;\n"},
+                  kBom + "12,5;20;2900;65,9511118717776;59,8796353949022;\n1,5;20;2900;22,8461353155155;17,8627360735151;\n"},
         TFileCase{"quoted_cells_kept_as_written",
                   "\"型号\nmodel\",\"流量\",扬程,转速\n\"A, \"\"big\"\"\",\"50\",20,2900\n",
                   {},
@@ -136,16 +136,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "Q,H,n,note\n50,20,2900,x\n50,,2900\n\n,,,\n-50,20,2900\n1e400,20,2900\n",
                   {},
                   1,
-                  "Q,H,n,note,比转速,国家标准效率(%),错误信息\n50,20,2900,x,131.902223743555,74.8959607052133,\n"
+                  kBom + "Q,H,n,note,比转速,国家标准效率(%),错误信息\n50,20,2900,x,131.902223743555,74.8959607052133,\n"
                   "50,,2900,,,,'' is not a valid floating point value\n,,,,,,\n,,,,,,\n"
                   "-50,20,2900,,,,Invalid floating point operation\n1e400,20,2900,,,,Floating point overflow\n"},
-        TFileCase{"only_blank_rows_exit_0", "Q,H,n\n\n", {}, 0, "Q,H,n,比转速,国家标准效率(%),错误信息\n,,,,,\n"},
+        TFileCase{"only_blank_rows_exit_0", "Q,H,n\n\n", {}, 0, kBom + "Q,H,n,比转速,国家标准效率(%),错误信息\n,,,,,\n"},
         TFileCase{"empty_file", "", {}, 0, ""},
         TFileCase{"columns_and_delimiter_given",
                   "a|50|20|2900\n",
                   {"--delimiter", "|", "--columns", "2,3,4"},
                   0,
-                  "a|50|20|2900|131.902223743555|74.8959607052133|\n"},
+                  kBom + "a|50|20|2900|131.902223743555|74.8959607052133|\n"},
         TFileCase{"header_refused", "Typ,Förderstrom,Förderhöhe,Drehzahl\n1,2,3,4\n", {}, 2, ""},
         TFileCase{"late_invalid_utf8", "Q,H,n\n50,20,2900\n" + std::string(70000, ' ') + "\xFF\n", {}, 2, ""}),
     [](const auto& info) { return std::string(info.param.Name); });
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StandardInput, IsReadForADash) {
   const TRun run = RunCli({"-"}, "50;20;2900\n");
   EXPECT_EQ(run.Status, 0);
-  EXPECT_EQ(run.Output, "50;20;2900;131.902223743555;74.8959607052133;\n");
+  EXPECT_EQ(run.Output, kBom + "50;20;2900;131.902223743555;74.8959607052133;\n");
 }
 
 // ---- The output file ----
@@ -247,7 +247,7 @@ TEST(OutputFile, IsReplacedWhenCompleteAndNothingElseIsLeft) {
   const TRun run = RunCli({"-o", folder.Path("out.csv"), input});
   EXPECT_EQ(run.Status, 0) << run.Error;
   EXPECT_EQ(run.Output, "");
-  EXPECT_EQ(folder.Read("out.csv"), "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900,131.902223743555,74.8959607052133,\n");
+  EXPECT_EQ(folder.Read("out.csv"), kBom + "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900,131.902223743555,74.8959607052133,\n");
   EXPECT_EQ(folder.Files(), 2u);
 }
 
@@ -257,7 +257,7 @@ TEST(OutputFile, IsUntouchedWhenTheInputTurnsOutBad) {
   folder.Write("out.csv", "old");
   const TRun run = RunCli({"-o", folder.Path("out.csv"), input});
   EXPECT_EQ(run.Status, 2);
-  EXPECT_NE(run.Error.find("not valid UTF-8"), std::string::npos) << run.Error;
+  EXPECT_NE(run.Error.find("is not valid "), std::string::npos) << run.Error;
   EXPECT_EQ(folder.Read("out.csv"), "old");
   EXPECT_EQ(folder.Files(), 2u);  // no temporary file left beside it
 }
@@ -287,7 +287,7 @@ TEST(OutputFile, CreatesANewFileWithChineseName) {
   const std::string input = folder.Write("泵型录.csv", "Q,H,n\n50,20,2900\n");
   const TRun run = RunCli({"-o", folder.Path("结果.csv"), input});
   EXPECT_EQ(run.Status, 0) << run.Error;
-  EXPECT_EQ(folder.Read("结果.csv"), "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900,131.902223743555,74.8959607052133,\n");
+  EXPECT_EQ(folder.Read("结果.csv"), kBom + "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900,131.902223743555,74.8959607052133,\n");
 }
 
 #ifndef _WIN32
@@ -302,7 +302,7 @@ TEST(OutputFile, ReplacesTheFileALinkNamesKeepingItsPermissions) {
   const TRun run = RunCli({"-o", folder.Path("link.csv"), input});
   EXPECT_EQ(run.Status, 0) << run.Error;
   EXPECT_TRUE(fs::is_symlink(folder.Path("link.csv")));
-  EXPECT_EQ(folder.Read("real.csv"), "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900,131.902223743555,74.8959607052133,\n");
+  EXPECT_EQ(folder.Read("real.csv"), kBom + "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900,131.902223743555,74.8959607052133,\n");
   EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(folder.Files(), 3u);
 }
@@ -341,7 +341,7 @@ TEST(DroppedFiles, AreRatedBesideThemselvesNeverOverAFile) {
             kBom + "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900,131.902223743555,74.8959607052133,\n");
   EXPECT_EQ(folder.Read("pumps.rated.txt"),
             kBom + "Q\tH\tn\t比转速\t国家标准效率(%)\t错误信息\n50\t20\t2900\t131.902223743555\t74.8959607052133\t\n");
-  EXPECT_NE(run.Error.find("book.xlsx is an Excel workbook: save it as CSV UTF-8 first"), std::string::npos)
+  EXPECT_NE(run.Error.find("book.xlsx is a workbook: save it as CSV UTF-8 first"), std::string::npos)
       << run.Error;
   EXPECT_NE(run.Error.find("泵.csv: 1 row, 1 rated"), std::string::npos) << run.Error;
 }
