@@ -111,9 +111,13 @@ class TCatalogueReader::TText final : public TTextSource {
       : source_(source), head_(std::move(head)), head_is_whole_(head_is_whole), decoder_(std::move(decoder)),
         skip_(skip) {}
 
-  // Decodes ahead until at least n bytes of text are held, or the input ends.
-  void DecodeAhead(std::size_t n) {
-    while (ahead_.size() < n && DecodeMore(ahead_)) {
+  // Decodes ahead until the text holds lines line breaks or n bytes, or the input ends: no more is
+  // waited for from a pipe than the choices need.
+  void DecodeAhead(std::size_t lines, std::size_t n) {
+    std::size_t breaks = 0, counted = 0;
+    for (;;) {
+      for (; counted < ahead_.size(); ++counted) breaks += ahead_[counted] == '\n' || ahead_[counted] == '\r';
+      if (breaks >= lines || ahead_.size() >= n || !DecodeMore(ahead_)) return;
     }
   }
   std::string_view Ahead() const noexcept { return ahead_; }
@@ -224,7 +228,8 @@ void TCatalogueReader::ChooseEncoding(TByteSource& input, const TReadOptions& op
 }
 
 void TCatalogueReader::FindHeader(const TReadOptions& options) {
-  text_->DecodeAhead(kHeaderSearchBytes);
+  // A CRLF counts twice; a quoted cell's line breaks count too: enough for the records searched.
+  text_->DecodeAhead(2 * (kHeaderSearchRecords + 2), kHeaderSearchBytes);
   const std::string_view ahead = text_->Ahead();
   char sep_delimiter = 0;
   const bool sep_line = StartsWithSepLine(ahead, sep_delimiter);
