@@ -262,7 +262,7 @@ void TCatalogueReader::FindHeader(const TReadOptions& options) {
       if (i < first || (options.HeaderRow && i + 1 != *options.HeaderRow)) continue;
       // A row --header-row names is a header with this delimiter when it names the duty, or when
       // --columns names the columns.
-      if (NamesTheDuty(record.Cells) || (options.HeaderRow && !options.Columns.Columns.empty())) {
+      if (NamesTheDuty(record.CellTexts()) || (options.HeaderRow && !options.Columns.Columns.empty())) {
         if (!found || record.Cells.size() > found->Cells) found = TFound{delimiter, i, record.Cells.size()};
         break;
       }
@@ -286,7 +286,7 @@ void TCatalogueReader::FindHeader(const TReadOptions& options) {
       TCsvRecord record;
       for (std::size_t i = 0; i <= first && probe.Next(record); ++i) {
       }
-      if (HeaderByColumnsOption(record.Cells, options.Columns)) header_record = first;
+      if (HeaderByColumnsOption(record.CellTexts(), options.Columns)) header_record = first;
     }
   }
   reading_.Delimiter = delimiter;
@@ -300,7 +300,7 @@ void TCatalogueReader::FindHeader(const TReadOptions& options) {
   std::vector<std::string> above;
   const std::size_t until = header_record ? *header_record : first;
   while (index < until && reader_->Next(record)) {
-    above = record.Blank() ? std::vector<std::string>() : record.Cells;
+    above = record.Blank() ? std::vector<std::string>() : record.CellTexts();
     queue_.push_back(record);
     kinds_.push_back(TCatalogueRecord::TKind::PassThrough);
     ++index;
@@ -328,13 +328,13 @@ void TCatalogueReader::FindHeader(const TReadOptions& options) {
       }
       return;
     }
-    reading_.Columns = ColumnsWithoutHeader(queue_.back().Cells, options.Columns);
+    reading_.Columns = ColumnsWithoutHeader(queue_.back().CellTexts(), options.Columns);
     return;
   }
   if (!reader_->Next(record)) {
     throw TFatalError("the input ends before its header row " + std::to_string(*header_record + 1));
   }
-  THeaderRows header{record.Cells};
+  THeaderRows header{record.CellTexts()};
   header.Above = std::move(above);
   reading_.HeaderRecord = *header_record + 1;
   reading_.HeaderLine = record.Line;
@@ -342,9 +342,9 @@ void TCatalogueReader::FindHeader(const TReadOptions& options) {
   kinds_.push_back(TCatalogueRecord::TKind::Header);
   TCsvRecord next;
   if (reader_->Next(next)) {
-    if (IsUnitsRow(header.Names, next.Cells)) {
+    if (IsUnitsRow(header.Names, next.CellTexts())) {
       reading_.UnitsRow = true;
-      header.Units = next.Cells;
+      header.Units = next.CellTexts();
       kinds_.push_back(TCatalogueRecord::TKind::PassThrough);
     } else {
       kinds_.push_back(TCatalogueRecord::TKind::Data);

@@ -26,14 +26,41 @@ std::string_view LineEndText(TLineEnd end) noexcept {
 }
 
 bool TCsvRecord::Blank() const noexcept {
-  return std::all_of(Cells.begin(), Cells.end(), [](const std::string& cell) { return cell.empty(); });
+  return std::all_of(Cells.begin(), Cells.end(), [](std::string_view cell) { return cell.empty(); });
+}
+
+TCsvRecord& TCsvRecord::operator=(const TCsvRecord& other) {
+  if (this == &other) return *this;
+  // The text, then each cell, in storage of this record's own.
+  std::size_t size = other.Text.size();
+  for (const std::string_view cell : other.Cells) size += cell.size();
+  std::string owned;
+  owned.reserve(size);
+  owned.append(other.Text);
+  for (const std::string_view cell : other.Cells) owned.append(cell);
+  owned_ = std::move(owned);
+  unquoted_.clear();
+  End = other.End;
+  Line = other.Line;
+  Unterminated = other.Unterminated;
+  Text = std::string_view(owned_).substr(0, other.Text.size());
+  Cells.resize(other.Cells.size());
+  std::size_t at = other.Text.size();
+  for (std::size_t i = 0; i < Cells.size(); ++i) {
+    Cells[i] = std::string_view(owned_).substr(at, other.Cells[i].size());
+    at += other.Cells[i].size();
+  }
+  return *this;
 }
 
 bool TCsvReader::Refill() {
   if (ended_) return false;
-  if (pos_ > 0) {
-    buffer_.erase(0, pos_);
-    pos_ = 0;
+  // What the record being read has not reached is kept; offsets within it stay valid, counted from
+  // its start.
+  if (start_ > 0) {
+    buffer_.erase(0, start_);
+    pos_ -= start_;
+    start_ = 0;
   }
   const std::size_t before = buffer_.size();
   while (buffer_.size() == before) {
@@ -48,6 +75,7 @@ bool TCsvReader::Refill() {
 std::string_view TCsvReader::FirstLine() {
   bool quoted = false;
   std::size_t i = pos_;
+  start_ = pos_;
   for (;;) {
     for (; i < buffer_.size() && i - pos_ < kFirstLineLimit; ++i) {
       const char c = buffer_[i];
@@ -55,62 +83,72 @@ std::string_view TCsvReader::FirstLine() {
       if (!quoted && (c == '\n' || c == '\r')) return std::string_view(buffer_).substr(pos_, i - pos_);
     }
     if (i - pos_ >= kFirstLineLimit) break;
-    // Refill keeps what is unread, so the offsets stay valid once pos_ is moved to the front.
     i -= pos_;
     if (!Refill()) break;
+    i += pos_;
   }
   return std::string_view(buffer_).substr(pos_, std::min(buffer_.size() - pos_, kFirstLineLimit));
 }
 
+void TCsvReader::EndCell(const TSpan& span, unsigned long long line) {
+  if (span.Length > limits_.CellUnits) {
+    CheckCell(span.Unquoted ? std::string_view(unquoted_cell_text_).substr(span.Start, span.Length)
+                            : std::string_view(buffer_).substr(start_ + span.Start, span.Length),
+              line);
+  }
+  if (spans_.size() == limits_.Cells) Refuse(line, "a record of more than " + std::to_string(limits_.Cells) + " cells");
+  spans_.push_back(span);
+}
+
 bool TCsvReader::Next(TCsvRecord& record) {
+  start_ = pos_;
   if (pos_ >= buffer_.size() && !Refill()) return false;
   enum class TState { CellStart, Unquoted, Quoted, QuoteInQuoted, AfterQuoted };
-  record.Text.clear();
   record.End = TLineEnd::None;
   record.Line = line_;
-  record.Unterminated = false;
-  std::size_t cells = 1;
-  if (record.Cells.empty()) record.Cells.emplace_back();
-  record.Cells[0].clear();
-  std::string* cell = &record.Cells[0];
+  record.unquoted_.clear();
+  record.owned_.clear();
+  unquoted_cell_text_.clear();
+  spans_.clear();
+  // Offsets are counted from the record's start, which a refill moves to the front of the buffer.
+  std::size_t cell = pos_ - start_;  // where the cell being read starts
+  std::size_t quoted_start = 0;      // a quoted cell's first character, after its opening quote
+  bool copying = false;              // the quoted cell is being copied into unquoted_cell_text_
+  std::size_t copy_start = 0;
   TState state = TState::CellStart;
   const char delimiter = delimiter_;
-  // The record's raw text is copied from the buffer in one piece: when the record ends, and
-  // before the buffer is refilled, which drops what has been read.
-  std::size_t text_start = pos_;
-  const auto take_text = [&] {
-    record.Text.append(buffer_, text_start, pos_ - text_start);
-    text_start = pos_;
+  const auto quoted_span = [&](std::size_t end) {
+    if (!copying) return TSpan{quoted_start, end - quoted_start, false};
+    return TSpan{copy_start, unquoted_cell_text_.size() - copy_start, true};
   };
-  const auto refill = [&] {
-    take_text();
-    // A record or a cell growing past its limit is refused before it takes more memory; a cell of
-    // more than three bytes for every UTF-16 unit allowed is past its limit whatever it holds.
-    if (record.Text.size() > limits_.RecordBytes) {
-      Refuse(record.Line, "a record of more than " + std::to_string(limits_.RecordBytes >> 20) + " MiB");
-    }
-    if (cell->size() > 3 * limits_.CellUnits) CheckCell(*cell, record.Line);
-    const bool more = Refill();
-    text_start = pos_;
-    return more;
+  const auto begin_copy = [&](std::size_t end) {
+    // The quoted cell so far, from its first character to end, into the unquoted text.
+    copy_start = unquoted_cell_text_.size();
+    unquoted_cell_text_.append(buffer_, start_ + quoted_start, end - quoted_start);
+    copying = true;
   };
   for (;;) {
-    if (pos_ >= buffer_.size() && !refill()) break;
+    if (pos_ >= buffer_.size()) {
+      if (pos_ - start_ > limits_.RecordBytes) {
+        Refuse(record.Line, "a record of more than " + std::to_string(limits_.RecordBytes >> 20) + " MiB");
+      }
+      if (!Refill()) break;
+    }
     const char* const data = buffer_.data();
     const std::size_t size = buffer_.size();
+    const std::size_t rel = pos_ - start_;
     if (state == TState::Quoted) {
       // Everything up to the next quote belongs to the cell; count the line breaks in it.
       std::size_t end = pos_;
       while (end < size && data[end] != '"') {
         if (data[end] == '\n') {
-          if (end == 0 ? !carried_cr_ : data[end - 1] != '\r') ++line_;
+          if (data[end - 1] != '\r') ++line_;
         } else if (data[end] == '\r') {
           ++line_;
         }
         ++end;
       }
-      carried_cr_ = end > pos_ && data[end - 1] == '\r';
-      cell->append(data + pos_, end - pos_);
+      if (copying) unquoted_cell_text_.append(data + pos_, end - pos_);
       pos_ = end;
       if (pos_ < size) {
         ++pos_;
@@ -118,65 +156,89 @@ bool TCsvReader::Next(TCsvRecord& record) {
       }
       continue;
     }
-    if (state != TState::QuoteInQuoted) {
-      // A run of ordinary characters at once.
+    if (state == TState::CellStart) {
+      if (data[pos_] == '"') {
+        ++pos_;
+        quoted_start = rel + 1;
+        copying = false;
+        state = TState::Quoted;
+        continue;
+      }
+      state = TState::Unquoted;
+    }
+    if (state == TState::Unquoted || state == TState::AfterQuoted) {
+      // A run of ordinary characters at once; quotes stand for themselves here.
       std::size_t end = pos_;
       while (end < size) {
         const char c = data[end];
-        if (c == delimiter || c == '"' || c == '\n' || c == '\r') break;
+        if (c == delimiter || c == '\n' || c == '\r') break;
         ++end;
       }
-      if (end > pos_) {
-        cell->append(data + pos_, end - pos_);
-        pos_ = end;
-        if (state == TState::CellStart) state = TState::Unquoted;
-        if (pos_ >= size) continue;
-      }
+      if (state == TState::AfterQuoted) unquoted_cell_text_.append(data + pos_, end - pos_);
+      pos_ = end;
+      if (pos_ >= size) continue;
     }
     const char c = data[pos_];
-    carried_cr_ = false;
-    if (c == '\n') {
-      take_text();
-      ++pos_;
-      ++line_;
-      record.End = TLineEnd::LF;
-      return Finish(record, cells, false);
-    }
-    if (c == '\r') {
-      take_text();
-      ++pos_;
-      ++line_;
-      if (pos_ >= buffer_.size()) Refill();
-      if (pos_ < buffer_.size() && buffer_[pos_] == '\n') {
+    const std::size_t at = pos_ - start_;
+    if (state == TState::QuoteInQuoted) {
+      if (c == '"') {
+        // "" inside quotes stands for one quote.
+        if (!copying) begin_copy(at - 1);
+        unquoted_cell_text_ += '"';
         ++pos_;
-        record.End = TLineEnd::CRLF;
-      } else {
-        record.End = TLineEnd::CR;
+        state = TState::Quoted;
+        continue;
       }
-      return Finish(record, cells, false);
+      if (c != delimiter && c != '\n' && c != '\r') {
+        // Text after the closing quote belongs to the cell.
+        if (!copying) begin_copy(at - 1);
+        state = TState::AfterQuoted;
+        continue;
+      }
     }
+    // A delimiter or a line break ends the cell.
+    TSpan span;
+    if (state == TState::QuoteInQuoted) {
+      span = quoted_span(at - 1);
+    } else if (state == TState::AfterQuoted) {
+      span = TSpan{copy_start, unquoted_cell_text_.size() - copy_start, true};
+    } else {
+      span = TSpan{cell, at - cell, false};
+    }
+    EndCell(span, record.Line);
     ++pos_;
     if (c == delimiter) {
-      if (cell->size() > limits_.CellUnits) CheckCell(*cell, record.Line);
-      if (cells == limits_.Cells) Refuse(record.Line, "a record of more than " + std::to_string(limits_.Cells) + " cells");
-      if (cells == record.Cells.size()) record.Cells.emplace_back();
-      cell = &record.Cells[cells++];
-      cell->clear();
+      cell = at + 1;
+      copying = false;
       state = TState::CellStart;
-    } else if (c == '"') {
-      if (state == TState::CellStart) {
-        state = TState::Quoted;
-      } else {
-        *cell += '"';  // "" inside quotes, or a quote within an unquoted cell, stands for itself
-        if (state == TState::QuoteInQuoted) state = TState::Quoted;
-      }
-    } else {
-      *cell += c;
-      if (state == TState::QuoteInQuoted) state = TState::AfterQuoted;
+      continue;
     }
+    ++line_;
+    if (c == '\n') {
+      record.End = TLineEnd::LF;
+      return Finish(record, at, false);
+    }
+    if (pos_ >= buffer_.size()) Refill();
+    if (pos_ < buffer_.size() && buffer_[pos_] == '\n') {
+      ++pos_;
+      record.End = TLineEnd::CRLF;
+    } else {
+      record.End = TLineEnd::CR;
+    }
+    return Finish(record, at, false);
   }
-  // The end of the input; refill() has taken the text.
-  return Finish(record, cells, state == TState::Quoted);
+  // The end of the input.
+  const std::size_t at = pos_ - start_;
+  TSpan span;
+  if (state == TState::Quoted || state == TState::QuoteInQuoted) {
+    span = quoted_span(state == TState::Quoted ? at : at - 1);
+  } else if (state == TState::AfterQuoted) {
+    span = TSpan{copy_start, unquoted_cell_text_.size() - copy_start, true};
+  } else {
+    span = TSpan{cell, at - cell, false};
+  }
+  EndCell(span, record.Line);
+  return Finish(record, at, state == TState::Quoted);
 }
 
 void TCsvReader::Refuse(unsigned long long line, const std::string& what) {
@@ -185,7 +247,7 @@ void TCsvReader::Refuse(unsigned long long line, const std::string& what) {
                     "in a cell); is this a catalogue?");
 }
 
-void TCsvReader::CheckCell(const std::string& cell, unsigned long long line) const {
+void TCsvReader::CheckCell(std::string_view cell, unsigned long long line) const {
   // UTF-16 units: one for each character, two for one beyond U+FFFF (a four-byte UTF-8 sequence).
   std::size_t units = 0;
   for (const char c : cell) {
@@ -198,13 +260,20 @@ void TCsvReader::CheckCell(const std::string& cell, unsigned long long line) con
   }
 }
 
-bool TCsvReader::Finish(TCsvRecord& record, std::size_t cells, bool unterminated) const {
-  if (record.Text.size() > limits_.RecordBytes) {
+bool TCsvReader::Finish(TCsvRecord& record, std::size_t text_end, bool unterminated) {
+  if (text_end > limits_.RecordBytes) {
     Refuse(record.Line, "a record of more than " + std::to_string(limits_.RecordBytes >> 20) + " MiB");
   }
-  if (record.Cells[cells - 1].size() > limits_.CellUnits) CheckCell(record.Cells[cells - 1], record.Line);
   record.Unterminated = unterminated;
-  record.Cells.resize(cells);
+  record.unquoted_.swap(unquoted_cell_text_);
+  const std::string_view text = std::string_view(buffer_).substr(start_, text_end);
+  record.Text = text;
+  record.Cells.resize(spans_.size());
+  for (std::size_t i = 0; i < spans_.size(); ++i) {
+    const TSpan& span = spans_[i];
+    record.Cells[i] = span.Unquoted ? std::string_view(record.unquoted_).substr(span.Start, span.Length)
+                                    : text.substr(span.Start, span.Length);
+  }
   return true;
 }
 

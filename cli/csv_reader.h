@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A streaming RFC 4180 reader over UTF-8 text: each record as it was read (its raw text and its
-// line end) and its cells unquoted. A quoted cell may hold the delimiter, quotes ("") and line
-// breaks; a record ends at CRLF, LF or a lone CR outside quotes; a line break at the very end
-// adds no record. Memory holds one record and one piece of input, however long the input.
+// line end) and its cells unquoted, handed out as views into the text read rather than copies. A
+// quoted cell may hold the delimiter, quotes ("") and line breaks; a record ends at CRLF, LF or a
+// lone CR outside quotes; a line break at the very end adds no record. Memory holds one record and
+// one piece of input, however long the input.
 #pragma once
 
 #include <cstddef>
@@ -15,14 +16,29 @@ namespace cli {
 enum class TLineEnd { None, CRLF, LF, CR };
 std::string_view LineEndText(TLineEnd end) noexcept;
 
+// One record. Its text and cells are views: into the reader's buffer, valid until the reader's next
+// call, and into the record's own storage for a quoted cell that had to be unquoted. A copy holds
+// its own text and cells, for keeping a record beyond the next call.
 struct TCsvRecord {
-  std::string Text;                // as read, without its line end
-  TLineEnd End = TLineEnd::None;   // None only for a last record with no line break after it
-  unsigned long long Line = 0;     // the line it starts on, from 1
-  std::vector<std::string> Cells;  // unquoted; a blank line has one empty cell
-  bool Unterminated = false;       // a quoted cell still open at the end of the input
+  std::string_view Text;                // as read, without its line end
+  TLineEnd End = TLineEnd::None;        // None only for a last record with no line break after it
+  unsigned long long Line = 0;          // the line it starts on, from 1
+  std::vector<std::string_view> Cells;  // unquoted; a blank line has one empty cell
+  bool Unterminated = false;            // a quoted cell still open at the end of the input
+
+  TCsvRecord() = default;
+  TCsvRecord(const TCsvRecord& other) { *this = other; }
+  TCsvRecord& operator=(const TCsvRecord& other);
+  TCsvRecord(TCsvRecord&& other) { *this = other; }
+  TCsvRecord& operator=(TCsvRecord&& other) { return *this = static_cast<const TCsvRecord&>(other); }
 
   bool Blank() const noexcept;     // every cell empty
+  std::vector<std::string> CellTexts() const { return {Cells.begin(), Cells.end()}; }
+
+ private:
+  friend class TCsvReader;
+  std::string unquoted_;  // the cells that are not a plain part of the text
+  std::string owned_;     // a copy's text and cells
 };
 
 // Where the reader's text comes from: Read appends the next piece of UTF-8 to text and returns
@@ -57,18 +73,26 @@ class TCsvReader {
   bool Next(TCsvRecord& record);
 
  private:
+  // Where a cell lies: in the buffer from the record's start, or in the record's unquoted text.
+  struct TSpan {
+    std::size_t Start, Length;
+    bool Unquoted;
+  };
   bool Refill();
-  bool Finish(TCsvRecord& record, std::size_t cells, bool unterminated) const;
-  void CheckCell(const std::string& cell, unsigned long long line) const;
+  bool Finish(TCsvRecord& record, std::size_t text_end, bool unterminated);
+  void EndCell(const TSpan& span, unsigned long long line);
+  void CheckCell(std::string_view cell, unsigned long long line) const;
   [[noreturn]] static void Refuse(unsigned long long line, const std::string& what);
   TTextSource& source_;
   TCsvLimits limits_;
   std::string buffer_;
+  std::size_t start_ = 0;  // the record being read starts here; what lies before may be dropped
   std::size_t pos_ = 0;
+  std::vector<TSpan> spans_;
+  std::string unquoted_cell_text_;  // the cells being unquoted, handed to the record at its end
   bool ended_ = false;
   char delimiter_ = ',';
   unsigned long long line_ = 1;
-  bool carried_cr_ = false;  // the last piece ended in a CR inside quotes
 };
 
 // The delimiter the first line uses most, outside quotes, among tab, semicolon and comma

@@ -86,7 +86,7 @@ TEST_P(CatalogueLayout, IsRatedAsACarefulReaderReadsIt) {
     EXPECT_TRUE(out[i].Text.starts_with(in[i].Text)) << "record " << i + 1 << ": " << out[i].Text;
     if (i < first) continue;
     const std::optional<TPump>& pump = c.Rows[i - first];
-    const std::vector<std::string>& cells = out[i].Cells;
+    const std::vector<std::string> cells = out[i].CellTexts();
     const bool measured = std::any_of(out.begin(), out.begin() + first, [](const cli::TCsvRecord& r) {
       return !r.Cells.empty() && r.Cells.back() == "效率裕量(百分点)";
     });
