@@ -222,6 +222,16 @@ void TCatalogueReader::ChooseEncoding(TByteSource& input, const TReadOptions& op
       (whole || input.Size()) && census.Gb18030InvalidAt()) {
     throw TFatalError(InvalidBytesMessage(LegacyDefaultName(), *census.Gb18030InvalidAt()));
   }
+  // Code page 936 is GB18030's two-byte part: a file with four-byte characters is GB18030 itself.
+  if (encoding.Kind == TEncodingKind::Legacy && encoding.Name.empty() && LegacyDefaultIsChinese() &&
+      census.FourByte() > 0 && !LegacyDefaultReadsFourByteGb18030()) {
+    if (!Gb18030Available()) {
+      throw TFatalError("the input holds GB18030 characters that " + LegacyDefaultName() +
+                        " lacks, and this system has no GB18030 code page (54936) to read them; save the file as "
+                        "CSV UTF-8");
+    }
+    encoding.Name = "GB18030";
+  }
   reading_.Encoding = encoding;
   reading_.EncodingName = EncodingName(encoding);
   text_ = std::make_unique<TText>(input, std::move(head), whole, MakeDecoder(encoding), encoding.BomLength);

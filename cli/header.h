@@ -48,7 +48,7 @@ struct TColumnOptions {
 struct TColumn {
   std::size_t Index = 0;
   const TUnit* Unit = nullptr;  // never null once chosen
-  std::string Header;           // its header text ("" without a header), for the summary
+  std::string Header = {};      // its header text ("" without a header), for the summary
 };
 
 struct TColumns {

@@ -199,6 +199,7 @@ void TByteCensus::Add(std::string_view piece) {
         // A four-byte character: a lead byte, then a digit byte.
         const bool valid = gb_pending_ == 2 ? (c >= 0x81 && c <= 0xFE) : (c >= 0x30 && c <= 0x39);
         if (!valid && !gb_invalid_at_) gb_invalid_at_ = at - (gb_pending_ == 2 ? 2 : 3);
+        if (valid && gb_pending_ == 1) ++four_byte_;
         --gb_pending_;
       }
       continue;

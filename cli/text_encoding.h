@@ -56,6 +56,7 @@ class TByteCensus {
   bool Ascii() const noexcept { return ascii_; }
   unsigned long long DoubleByte() const noexcept { return double_byte_; }
   unsigned long long Gb2312() const noexcept { return gb2312_; }
+  unsigned long long FourByte() const noexcept { return four_byte_; }  // GB18030's four-byte characters
   // The offset of the first byte sequence that is no GB18030 character, when there is one.
   std::optional<unsigned long long> Gb18030InvalidAt() const noexcept { return gb_invalid_at_; }
   // Fewer than half of the two-byte characters are GB2312's: not Chinese text.
@@ -67,13 +68,17 @@ class TByteCensus {
   unsigned char gb_lead_ = 0;
   std::optional<unsigned long long> gb_invalid_at_;
   bool utf8_ = true, ascii_ = true;
-  unsigned long long offset_ = 0, carry_at_ = 0, invalid_at_ = 0, double_byte_ = 0, gb2312_ = 0;
+  unsigned long long offset_ = 0, carry_at_ = 0, invalid_at_ = 0, double_byte_ = 0, gb2312_ = 0, four_byte_ = 0;
 };
 
 // Whether the legacy encoding this system defaults to is GB18030 or its two-byte part (code page
 // 936), and its name for messages (text_encoding_posix.cpp, text_encoding_windows.cpp).
 bool LegacyDefaultIsChinese();
 std::string LegacyDefaultName();
+// Whether the default legacy decoder reads GB18030's four-byte characters (code page 936 does not),
+// and whether the system has a GB18030 decoder that does (Windows' code page 54936; Wine lacks it).
+bool LegacyDefaultReadsFourByteGb18030();
+bool Gb18030Available();
 
 class TDecoder {
  public:
