@@ -213,12 +213,12 @@ constexpr std::array kOptions = {
                },
                "the language of the messages",
                "提示信息的语言",
-               "The program's own messages; the data written are the same in every language.",
-               "程序自身的提示信息；写出的数据在各种语言下相同。"},
+               "The rated data written are the same in every language.",
+               "写出的评定数据在各种语言下相同。"},
     TOptionRow{"-h", "--help", "", "", [](TOptions& o, std::string_view, const std::string&, bool) { o.Help = true; },
-               "this help", "本帮助"},
+               "print a short help", "显示简短帮助"},
     TOptionRow{"", "--version", "", "", [](TOptions& o, std::string_view, const std::string&, bool) { o.Version = true; },
-               "the version", "版本"},
+               "print the version", "显示版本"},
 };
 
 // The row an option's name names, and whether it is the row's negation.
