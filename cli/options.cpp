@@ -12,8 +12,6 @@ namespace cli {
 
 namespace {
 
-using namespace std::string_literals;
-
 [[noreturn]] void TakesOneOf(std::string_view name, std::string_view choices, const std::string& value) {
   throw TFatalError(std::string(name) + " takes " + std::string(choices) + ": '" + value + "'");
 }
