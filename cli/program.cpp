@@ -230,7 +230,7 @@ int RunProgram(const std::vector<std::string>& arguments, TProgramStreams& strea
   try {
     const TOptions options = ParseOptions(arguments);
     if (options.Help) {
-      streams.Output.Write(HelpText());
+      streams.Output.Write(HelpText(options.Language.value_or(TLanguage::En)));
       return 0;
     }
     if (options.Version) {

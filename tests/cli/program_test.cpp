@@ -197,7 +197,7 @@ TEST(Options, HelpFitsAScreenAndVersionNamesTheProgram) {
   const TRun help = RunCli({"--help"});
   EXPECT_EQ(help.Status, 0);
   EXPECT_LE(std::count(help.Output.begin(), help.Output.end(), '\n'), 24);
-  EXPECT_NE(help.Output.find("用法 Usage"), std::string::npos);
+  EXPECT_TRUE(help.Output.starts_with("Usage: pumprate-cli ")) << help.Output;
   const TRun version = RunCli({"--version"});
   EXPECT_EQ(version.Status, 0);
   EXPECT_TRUE(version.Output.starts_with("pumprate-cli ")) << version.Output;
