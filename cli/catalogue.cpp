@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/catalogue.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "platform/runtime/errors.h"
@@ -44,6 +45,20 @@ void AppendJsonString(std::string_view text, std::string& out) {
     }
   }
   out += '"';
+}
+
+// A JSON number: the shortest text that reads back to the same double.
+void AppendJsonNumber(std::string_view name, std::optional<double> value, std::string& out) {
+  out += ",\"";
+  out += name;
+  out += "\":";
+  if (!value) {
+    out += "null";
+    return;
+  }
+  char text[32];
+  const std::to_chars_result written = std::to_chars(text, text + sizeof text, *value);
+  out.append(text, written.ptr);
 }
 
 void AppendJsonField(std::string_view name, const std::string_view* value, std::string& out) {
@@ -209,6 +224,8 @@ void TCatalogue::WriteJson(const TRowResult& result, std::string& out) const {
   const std::string_view eta = result.Calculation.Efficiency.View();
   const std::string_view margin = result.MarginText.View();
   const std::string_view error = result.Error;
+  const std::string_view label = result.LabelText;
+  AppendJsonField("label", blank || label.empty() ? nullptr : &label, out);
   AppendJsonField("flow", blank ? nullptr : &result.FlowText, out);
   AppendJsonField("head", blank ? nullptr : &result.HeadText, out);
   AppendJsonField("speed", blank ? nullptr : &result.SpeedText, out);
@@ -216,6 +233,15 @@ void TCatalogue::WriteJson(const TRowResult& result, std::string& out) const {
   AppendJsonField("efficiency", rated ? &eta : nullptr, out);
   if (HasMeasured()) AppendJsonField("margin", result.Margin ? &margin : nullptr, out);
   AppendJsonField("error", error.empty() ? nullptr : &error, out);
+  // The numbers behind the texts, in m³/h, m, r/min and %: the texts above stay the reference.
+  const TCalculation& c = result.Calculation;
+  const auto when = [rated](double value) { return rated ? std::optional<double>(value) : std::nullopt; };
+  AppendJsonNumber("flow_value", when(c.Duty.Flow), out);
+  AppendJsonNumber("head_value", when(c.Duty.Head), out);
+  AppendJsonNumber("speed_value", when(c.Duty.Speed), out);
+  AppendJsonNumber("specific_speed_value", when(c.Rating.SpecificSpeed), out);
+  AppendJsonNumber("efficiency_value", rated ? c.Rating.Efficiency : std::nullopt, out);
+  if (HasMeasured()) AppendJsonNumber("margin_value", result.Margin, out);
   out += "}\n";
 }
 

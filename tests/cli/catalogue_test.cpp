@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "platform/runtime/errors.h"
@@ -106,12 +107,40 @@ TEST(Catalogue, HeaderGetsTheChineseCaptions) {
 
 TEST(Catalogue, JsonLinesHoldTheTextsAndNullsForABlankRow) {
   EXPECT_EQ(Rate("型号,Q,H,n\nP\"1,50,20,2900\n,,,\nP3,\"x\t\",20,2900", {}, cli::TOutputFormat::Jsonl).Out,
-            "{\"line\":2,\"flow\":\"50\",\"head\":\"20\",\"speed\":\"2900\",\"specific_speed\":\"131.902223743555\","
-            "\"efficiency\":\"74.8959607052133\",\"error\":null}\n"
-            "{\"line\":3,\"flow\":null,\"head\":null,\"speed\":null,\"specific_speed\":null,\"efficiency\":null,"
-            "\"error\":null}\n"
-            "{\"line\":4,\"flow\":\"x\\t\",\"head\":\"20\",\"speed\":\"2900\",\"specific_speed\":null,"
-            "\"efficiency\":null,\"error\":\"'x\\t' is not a valid floating point value\"}\n");
+            "{\"line\":2,\"label\":\"P\\\"1\",\"flow\":\"50\",\"head\":\"20\",\"speed\":\"2900\","
+            "\"specific_speed\":\"131.902223743555\",\"efficiency\":\"74.8959607052133\",\"error\":null,"
+            "\"flow_value\":50,\"head_value\":20,\"speed_value\":2900,\"specific_speed_value\":131.90222374355517,"
+            "\"efficiency_value\":74.89596070521328}\n"
+            "{\"line\":3,\"label\":null,\"flow\":null,\"head\":null,\"speed\":null,\"specific_speed\":null,"
+            "\"efficiency\":null,\"error\":null,\"flow_value\":null,\"head_value\":null,\"speed_value\":null,"
+            "\"specific_speed_value\":null,\"efficiency_value\":null}\n"
+            "{\"line\":4,\"label\":\"P3\",\"flow\":\"x\\t\",\"head\":\"20\",\"speed\":\"2900\",\"specific_speed\":null,"
+            "\"efficiency\":null,\"error\":\"'x\\t' is not a valid floating point value\",\"flow_value\":null,"
+            "\"head_value\":null,\"speed_value\":null,\"specific_speed_value\":null,\"efficiency_value\":null}\n");
+}
+
+// The numbers beside the texts are the doubles rated, each the shortest text that reads back to
+// them: a flow in L/s is the one converted to m³/h; a comma-decimal file's numbers are JSON numbers.
+TEST(Catalogue, JsonNumbersReadBackToTheDoublesRated) {
+  cli::TReadOptions options;
+  options.Decimal = ',';
+  const std::string out = Rate("型号;流量(L/s);扬程;转速;效率\nA;12,5;20;2900;76,5\n", options, cli::TOutputFormat::Jsonl).Out;
+  TCalculation expected;
+  const double flow = static_cast<double>(12.5L * 3.6L);
+  RateInto(expected, TPumpDuty{flow, 20, 2900}, rtl::TDecimalSeparator(U','));
+  const auto number = [&](const std::string& name) {
+    const std::size_t at = out.find("\"" + name + "\":");
+    EXPECT_NE(at, std::string::npos) << name;
+    return std::strtod(out.c_str() + at + name.size() + 3, nullptr);
+  };
+  EXPECT_EQ(number("flow_value"), flow);
+  EXPECT_EQ(number("head_value"), 20.0);
+  EXPECT_EQ(number("specific_speed_value"), expected.Rating.SpecificSpeed);
+  EXPECT_EQ(number("efficiency_value"), *expected.Rating.Efficiency);
+  EXPECT_EQ(number("margin_value"), cli::MarginOf(76.5, *expected.Rating.Efficiency));
+  EXPECT_NE(out.find("\"flow\":\"12,5\""), std::string::npos) << out;
+  EXPECT_NE(out.find(std::string("\"specific_speed\":\"") + std::string(expected.SpecificSpeed.View()) + "\""),
+            std::string::npos) << out;
 }
 
 TEST(Catalogue, SummaryCountsRowsErrorsBelowStandardAndOutsideTheNote) {

@@ -155,8 +155,10 @@ TEST(JsonLines, OneObjectPerDataRow) {
   const TRun run = RunCli({"--format", "jsonl", folder.Write("in.csv", "Q,H,n,效率\n50,20,2900,76%\n")});
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Output,
-            "{\"line\":2,\"flow\":\"50\",\"head\":\"20\",\"speed\":\"2900\",\"specific_speed\":\"131.902223743555\","
-            "\"efficiency\":\"74.8959607052133\",\"margin\":\"1.10403929478672\",\"error\":null}\n");
+            "{\"line\":2,\"label\":null,\"flow\":\"50\",\"head\":\"20\",\"speed\":\"2900\",\"specific_speed\":\"131.902223743555\","
+            "\"efficiency\":\"74.8959607052133\",\"margin\":\"1.10403929478672\",\"error\":null,\"flow_value\":50,"
+            "\"head_value\":20,\"speed_value\":2900,\"specific_speed_value\":131.90222374355517,"
+            "\"efficiency_value\":74.89596070521328,\"margin_value\":1.1040392947867161}\n");
 }
 
 struct TDutyCase {
