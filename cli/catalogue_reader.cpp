@@ -380,6 +380,8 @@ void TCatalogueReader::ReadAhead(const TReadOptions& options) {
     kinds_.push_back(TCatalogueRecord::TKind::Data);
   }
   const TColumns& columns = reading_.Columns;
+  units_ = {SpellingsOf(*columns.Flow.Unit), SpellingsOf(*columns.Head.Unit), SpellingsOf(*columns.Speed.Unit),
+            columns.Measured ? SpellingsOf(*columns.Measured->Unit) : std::span<const std::string_view>()};
   std::vector<const TColumn*> numeric = {&columns.Flow, &columns.Head, &columns.Speed};
   if (columns.Measured) numeric.push_back(&*columns.Measured);
   const auto cell = [](const TCsvRecord& r, std::size_t i) {
@@ -428,7 +430,7 @@ void TCatalogueReader::ReadAhead(const TReadOptions& options) {
         if (kinds_[i] != TCatalogueRecord::TKind::Data) continue;
         try {
           bool missing = false;
-          const double value = ReadCell(queue_[i], *columns.Measured, true, missing);
+          const double value = ReadCell(queue_[i], *columns.Measured, units_[3], true, missing);
           if (missing) continue;
           any = true;
           fractions = value > 0 && value <= 1;
@@ -462,8 +464,8 @@ bool TCatalogueReader::Next(TCatalogueRecord& out) {
   return true;
 }
 
-double TCatalogueReader::ReadCell(const TCsvRecord& record, const TColumn& column, bool missing_allowed,
-                                  bool& missing) const {
+double TCatalogueReader::ReadCell(const TCsvRecord& record, const TColumn& column,
+                                  std::span<const std::string_view> units, bool missing_allowed, bool& missing) const {
   const std::string_view text =
       column.Index < record.Cells.size() ? std::string_view(record.Cells[column.Index]) : std::string_view();
   missing = false;
@@ -471,7 +473,7 @@ double TCatalogueReader::ReadCell(const TCsvRecord& record, const TColumn& colum
   if (strict_) {
     value = rtl::StrToFloat(text, rtl::TDecimalSeparator(static_cast<char32_t>(reading_.Dialect.Decimal)));
   } else {
-    const TCellNumber read = ReadCellNumber(text, reading_.Dialect, SpellingsOf(*column.Unit), missing_allowed, scratch_);
+    const TCellNumber read = ReadCellNumber(text, reading_.Dialect, units, missing_allowed, scratch_);
     if (read.Kind == TCellNumber::TKind::Missing) {
       missing = true;
       return 0;
@@ -486,9 +488,9 @@ TPumpDuty TCatalogueReader::ReadDuty(const TCsvRecord& record) const {
   const TColumns& columns = reading_.Columns;
   bool missing = false;
   TPumpDuty duty;
-  duty.Flow = ReadCell(record, columns.Flow, false, missing);
-  duty.Head = ReadCell(record, columns.Head, false, missing);
-  duty.Speed = ReadCell(record, columns.Speed, false, missing);
+  duty.Flow = ReadCell(record, columns.Flow, units_[0], false, missing);
+  duty.Head = ReadCell(record, columns.Head, units_[1], false, missing);
+  duty.Speed = ReadCell(record, columns.Speed, units_[2], false, missing);
   return duty;
 }
 
@@ -511,7 +513,7 @@ std::optional<double> TCatalogueReader::ReadMeasured(const TCsvRecord& record) c
     return rtl::HoldAsDouble(value);
   }
   bool missing = false;
-  const double value = ReadCell(record, *columns.Measured, true, missing);
+  const double value = ReadCell(record, *columns.Measured, units_[3], true, missing);
   if (missing) return std::nullopt;
   if (!reading_.MeasuredFractions) return value;
   if (!(value > 0 && value <= 1)) {

@@ -6,7 +6,9 @@
 // "sep=" line), and a data row's numbers are read by those choices.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <span>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -94,7 +96,8 @@ class TCatalogueReader {
   void ChooseEncoding(TByteSource& input, const TReadOptions& options);
   void FindHeader(const TReadOptions& options);
   void ReadAhead(const TReadOptions& options);
-  double ReadCell(const TCsvRecord& record, const TColumn& column, bool missing_allowed, bool& missing) const;
+  double ReadCell(const TCsvRecord& record, const TColumn& column, std::span<const std::string_view> units,
+                  bool missing_allowed, bool& missing) const;
 
   TReading reading_;
   std::unique_ptr<TText> text_;
@@ -104,6 +107,8 @@ class TCatalogueReader {
   std::size_t verbatim_ = 0;      // records at the front of the queue written verbatim
   TCsvRecord current_;
   bool strict_ = false;
+  // The unit spellings a cell of each column may end in: flow, head, speed, measured.
+  std::array<std::span<const std::string_view>, 4> units_{};
   bool ended_ = false;
   mutable std::string scratch_;
 };

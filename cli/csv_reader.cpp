@@ -90,16 +90,6 @@ std::string_view TCsvReader::FirstLine() {
   return std::string_view(buffer_).substr(pos_, std::min(buffer_.size() - pos_, kFirstLineLimit));
 }
 
-void TCsvReader::EndCell(const TSpan& span, unsigned long long line) {
-  if (span.Length > limits_.CellUnits) {
-    CheckCell(span.Unquoted ? std::string_view(unquoted_cell_text_).substr(span.Start, span.Length)
-                            : std::string_view(buffer_).substr(start_ + span.Start, span.Length),
-              line);
-  }
-  if (spans_.size() == limits_.Cells) Refuse(line, "a record of more than " + std::to_string(limits_.Cells) + " cells");
-  spans_.push_back(span);
-}
-
 bool TCsvReader::Next(TCsvRecord& record) {
   start_ = pos_;
   if (pos_ >= buffer_.size() && !Refill()) return false;
@@ -239,6 +229,15 @@ bool TCsvReader::Next(TCsvRecord& record) {
   }
   EndCell(span, record.Line);
   return Finish(record, at, state == TState::Quoted);
+}
+
+std::string_view TCsvReader::SpanText(const TSpan& span) const {
+  return span.Unquoted ? std::string_view(unquoted_cell_text_).substr(span.Start, span.Length)
+                       : std::string_view(buffer_).substr(start_ + span.Start, span.Length);
+}
+
+void TCsvReader::RefuseCells(unsigned long long line) const {
+  Refuse(line, "a record of more than " + std::to_string(limits_.Cells) + " cells");
 }
 
 void TCsvReader::Refuse(unsigned long long line, const std::string& what) {

@@ -80,7 +80,13 @@ class TCsvReader {
   };
   bool Refill();
   bool Finish(TCsvRecord& record, std::size_t text_end, bool unterminated);
-  void EndCell(const TSpan& span, unsigned long long line);
+  void EndCell(const TSpan& span, unsigned long long line) {
+    if (span.Length > limits_.CellUnits) [[unlikely]] CheckCell(SpanText(span), line);
+    if (spans_.size() == limits_.Cells) [[unlikely]] RefuseCells(line);
+    spans_.push_back(span);
+  }
+  std::string_view SpanText(const TSpan& span) const;
+  [[noreturn]] void RefuseCells(unsigned long long line) const;
   void CheckCell(std::string_view cell, unsigned long long line) const;
   [[noreturn]] static void Refuse(unsigned long long line, const std::string& what);
   TTextSource& source_;
