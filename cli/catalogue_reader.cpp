@@ -404,11 +404,11 @@ void TCatalogueReader::ReadAhead(const TReadOptions& options) {
     }
     reading_.Dialect = TNumberDialect{decimal, 0, false};
   } else {
-    TDialectEvidence evidence;
+    TMarkEvidence evidence;
     for (std::size_t i = 0; i < queue_.size(); ++i) {
       if (kinds_[i] != TCatalogueRecord::TKind::Data) continue;
       for (const TColumn* column : numeric) {
-        evidence.Add(MarksOf(cell(queue_[i], column->Index), SpellingsOf(*column->Unit)));
+        evidence |= MarksOf(cell(queue_[i], column->Index), SpellingsOf(*column->Unit));
       }
     }
     const TDialectDecision decision = DecideDialect(evidence, reading_.Delimiter, options.Decimal);
@@ -474,11 +474,11 @@ double TCatalogueReader::ReadCell(const TCsvRecord& record, const TColumn& colum
     value = rtl::StrToFloat(text, rtl::TDecimalSeparator(static_cast<char32_t>(reading_.Dialect.Decimal)));
   } else {
     const TCellNumber read = ReadCellNumber(text, reading_.Dialect, units, missing_allowed, scratch_);
-    if (read.Kind == TCellNumber::TKind::Missing) {
+    if (read.Kind == TCellKind::Missing) {
       missing = true;
       return 0;
     }
-    if (read.Kind != TCellNumber::TKind::Number) throw rtl::EConvertError(ConvertError(text));
+    if (read.Kind != TCellKind::Number) throw rtl::EConvertError(ConvertError(text));
     value = read.Value;
   }
   return ToOwnUnit(rtl::HoldAsDouble(value), *column.Unit);

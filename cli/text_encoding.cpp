@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 
 #include "cli/fatal_error.h"
+#include "platform/runtime/utf16.h"
 
 namespace cli {
 
@@ -75,12 +75,12 @@ class TUtf16Decoder final : public TDecoder {
  private:
   void Unit(unsigned unit, std::string& out) {
     if (high_ != 0) {
-      if (unit < 0xDC00 || unit > 0xDFFF) Fail(offset_ - 2);
-      AppendUtf8(out, 0x10000 + ((high_ - 0xD800) << 10) + (unit - 0xDC00));
+      if (!rtl::IsLowSurrogate(unit)) Fail(offset_ - 2);
+      AppendUtf8(out, rtl::FromSurrogates(high_, unit));
       high_ = 0;
-    } else if (unit >= 0xD800 && unit <= 0xDBFF) {
+    } else if (rtl::IsHighSurrogate(unit)) {
       high_ = unit;
-    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+    } else if (rtl::IsLowSurrogate(unit)) {
       Fail(offset_);
     } else {
       AppendUtf8(out, unit);
@@ -99,82 +99,11 @@ class TUtf16Decoder final : public TDecoder {
 
 }  // namespace
 
-std::size_t ValidUtf8Prefix(std::string_view text, bool& incomplete) noexcept {
-  incomplete = false;
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    // Runs of ASCII eight bytes at a time.
-    while (i + 8 <= n) {
-      std::uint64_t block;
-      __builtin_memcpy(&block, s + i, 8);
-      if (block & 0x8080808080808080ull) break;
-      i += 8;
-    }
-    if (i >= n) break;
-    const unsigned char c = s[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-      if (c == 0xE0) low = 0xA0;
-      if (c == 0xED) high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-      if (c == 0xF0) low = 0x90;
-      if (c == 0xF4) high = 0x8F;
-    } else {
-      return i;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-      if (i + k >= n) {
-        incomplete = true;
-        return i;
-      }
-      const unsigned char b = s[i + k];
-      if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return i;
-    }
-    i += length;
-  }
-  return n;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 void TByteCensus::Add(std::string_view piece) {
   const auto* s = reinterpret_cast<const unsigned char*>(piece.data());
   for (std::size_t i = 0; i < piece.size(); ++i) {
     if (gb_pending_ == 0) {
-      // Runs of ASCII eight bytes at a time.
-      while (i + 8 <= piece.size()) {
-        std::uint64_t block;
-        __builtin_memcpy(&block, s + i, 8);
-        if (block & 0x8080808080808080ull) break;
-        i += 8;
-      }
+      i += rtl::AsciiPrefix(piece.substr(i));
       if (i >= piece.size()) break;
     }
     const unsigned char c = s[i];

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/utf8.h"
+
 namespace cli {
 
 enum class TEncodingKind { Utf8, Utf16LE, Utf16BE, Legacy };
@@ -36,11 +38,10 @@ TEncoding DetectEncoding(std::string_view head, bool complete);
 // not know raises TFatalError when its decoder is made.
 TEncoding NamedEncoding(std::string_view name, std::string_view head);
 
-// The length of the longest prefix of text that is valid UTF-8 (no overlong forms, no
-// surrogates, nothing above U+10FFFF); incomplete tells whether what follows it is only the
-// beginning of a valid character cut off by the end of text.
-std::size_t ValidUtf8Prefix(std::string_view text, bool& incomplete) noexcept;
-void AppendUtf8(std::string& out, char32_t c);
+// The run-time's UTF-8 codec: the longest well-formed prefix of a text (a character cut off at
+// its end told apart), and a character appended.
+using rtl::AppendUtf8;
+using rtl::ValidUtf8Prefix;
 
 // What the bytes of an input say of its encoding, gathered piece by piece: whether they are valid
 // UTF-8 (and where they stop being), whether they are all ASCII, and how many of the two-byte
