@@ -420,6 +420,7 @@ void TCatalogueReader::ReadAhead(const TReadOptions& options) {
     reading_.Dialect = *decision.Dialect;
   }
 
+  decimal_ = rtl::TDecimalSeparator(static_cast<unsigned char>(reading_.Dialect.Decimal));
   // A measured column whose values read ahead all lie in (0, 1] holds fractions.
   if (columns.Measured) {
     if (options.MeasuredScale) {
@@ -471,7 +472,10 @@ double TCatalogueReader::ReadCell(const TCsvRecord& record, const TColumn& colum
   missing = false;
   rtl::Extended value;
   if (strict_) {
-    value = rtl::StrToFloat(text, rtl::TDecimalSeparator(static_cast<char32_t>(reading_.Dialect.Decimal)));
+    value = rtl::StrToFloat(text, decimal_);
+  } else if (rtl::TryTextToFloat(text, value, decimal_)) {
+    // A cell in the window's own syntax, as most are, has the same value in the file's: it holds no
+    // group mark (never the decimal separator) and no other form the cell reader reads.
   } else {
     const TCellNumber read = ReadCellNumber(text, reading_.Dialect, units, missing_allowed, scratch_);
     if (read.Kind == TCellKind::Missing) {
@@ -481,7 +485,8 @@ double TCatalogueReader::ReadCell(const TCsvRecord& record, const TColumn& colum
     if (read.Kind != TCellKind::Number) throw rtl::EConvertError(ConvertError(text));
     value = read.Value;
   }
-  return ToOwnUnit(rtl::HoldAsDouble(value), *column.Unit);
+  const double held = rtl::HoldAsDouble(value);
+  return column.Unit->Own() ? held : ToOwnUnit(held, *column.Unit);
 }
 
 TPumpDuty TCatalogueReader::ReadDuty(const TCsvRecord& record) const {
@@ -507,7 +512,7 @@ std::optional<double> TCatalogueReader::ReadMeasured(const TCsvRecord& record) c
     if (number.find_first_not_of(' ') == std::string_view::npos) return std::nullopt;
     if (number.ends_with('%')) number.remove_suffix(1);
     rtl::Extended value;
-    if (!rtl::TryTextToFloat(number, value, rtl::TDecimalSeparator(static_cast<char32_t>(reading_.Dialect.Decimal)))) {
+    if (!rtl::TryTextToFloat(number, value, decimal_)) {
       throw rtl::EConvertError(ConvertError(text));
     }
     return rtl::HoldAsDouble(value);

@@ -21,6 +21,7 @@
 #include "cli/csv_reader.h"
 #include "cli/header.h"
 #include "cli/text_encoding.h"
+#include "platform/runtime/decimal_separator.h"
 
 namespace cli {
 
@@ -107,6 +108,7 @@ class TCatalogueReader {
   std::size_t verbatim_ = 0;      // records at the front of the queue written verbatim
   TCsvRecord current_;
   bool strict_ = false;
+  rtl::TDecimalSeparator decimal_;
   // The unit spellings a cell of each column may end in: flow, head, speed, measured.
   std::array<std::span<const std::string_view>, 4> units_{};
   bool ended_ = false;

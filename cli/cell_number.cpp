@@ -122,6 +122,24 @@ std::string MarksNamed(const TMarkEvidence& evidence) {
 
 TCellNumber ReadCellNumber(std::string_view cell, const TNumberDialect& dialect, std::span<const std::string_view> units,
                            bool missing_allowed, std::string& scratch) {
+  // Most cells are digits with at most a decimal separator, which the window's syntax reads as it
+  // stands: the value is the same, without the steps below.
+  bool digit = false;
+  std::size_t i = 0;
+  for (; i < cell.size(); ++i) {
+    const char c = cell[i];
+    if (IsDigit(c)) {
+      digit = true;
+    } else if (c != dialect.Decimal) {
+      break;
+    }
+  }
+  if (i == cell.size() && digit) {
+    TCellNumber read{TCellKind::Number, 0};
+    if (rtl::TryTextToFloat(cell, read.Value, rtl::TDecimalSeparator(static_cast<unsigned char>(dialect.Decimal)))) {
+      return read;
+    }
+  }
   const std::string_view plain = Plain(cell, scratch);
   const std::string_view trimmed = TrimSpaces(plain);
   if (IsMissingMark(trimmed)) return {missing_allowed ? TCellKind::Missing : TCellKind::NotANumber, 0};

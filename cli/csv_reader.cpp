@@ -96,20 +96,42 @@ bool TCsvReader::Next(TCsvRecord& record) {
   enum class TState { CellStart, Unquoted, Quoted, QuoteInQuoted, AfterQuoted };
   record.End = TLineEnd::None;
   record.Line = line_;
-  record.unquoted_.clear();
   record.owned_.clear();
+  record.Cells.clear();
   unquoted_cell_text_.clear();
-  spans_.clear();
+  unquoted_.clear();
   // Offsets are counted from the record's start, which a refill moves to the front of the buffer.
-  std::size_t cell = pos_ - start_;  // where the cell being read starts
-  std::size_t quoted_start = 0;      // a quoted cell's first character, after its opening quote
-  bool copying = false;              // the quoted cell is being copied into unquoted_cell_text_
+  std::size_t cell = 0;          // where the cell being read starts
+  std::size_t quoted_start = 0;  // a quoted cell's first character, after its opening quote
+  bool copying = false;          // the quoted cell is being copied into unquoted_cell_text_
   std::size_t copy_start = 0;
   TState state = TState::CellStart;
   const char delimiter = delimiter_;
-  const auto quoted_span = [&](std::size_t end) {
-    if (!copying) return TSpan{quoted_start, end - quoted_start, false};
-    return TSpan{copy_start, unquoted_cell_text_.size() - copy_start, true};
+  // A refill may move the buffer: the cells read so far are moved with it.
+  const auto refill = [&] {
+    const char* const base = buffer_.data() + start_;
+    const bool more = Refill();
+    const char* const moved = buffer_.data();
+    if (moved != base) {
+      for (std::string_view& c : record.Cells) {
+        if (c.data() != nullptr) c = std::string_view(moved + (c.data() - base), c.size());
+      }
+    }
+    return more;
+  };
+  const auto end_cell = [&](std::size_t end) __attribute__((always_inline)) {
+    if (record.Cells.size() == limits_.Cells) [[unlikely]] RefuseCells(record.Line);
+    if (copying || state == TState::AfterQuoted) {
+      // Set when the record ends: its unquoted text may still move as it grows.
+      unquoted_.push_back({record.Cells.size(), copy_start, unquoted_cell_text_.size() - copy_start});
+      record.Cells.emplace_back();
+      if (unquoted_.back().Length > limits_.CellUnits) [[unlikely]] CheckCell(SpanText(unquoted_.back()), record.Line);
+      return;
+    }
+    const std::size_t from = state == TState::QuoteInQuoted || state == TState::Quoted ? quoted_start : cell;
+    const std::string_view text(buffer_.data() + start_ + from, end - from);
+    if (text.size() > limits_.CellUnits) [[unlikely]] CheckCell(text, record.Line);
+    record.Cells.push_back(text);
   };
   const auto begin_copy = [&](std::size_t end) {
     // The quoted cell so far, from its first character to end, into the unquoted text.
@@ -122,11 +144,10 @@ bool TCsvReader::Next(TCsvRecord& record) {
       if (pos_ - start_ > limits_.RecordBytes) {
         Refuse(record.Line, "a record of more than " + std::to_string(limits_.RecordBytes >> 20) + " MiB");
       }
-      if (!Refill()) break;
+      if (!refill()) break;
     }
     const char* const data = buffer_.data();
     const std::size_t size = buffer_.size();
-    const std::size_t rel = pos_ - start_;
     if (state == TState::Quoted) {
       // Everything up to the next quote belongs to the cell; count the line breaks in it.
       std::size_t end = pos_;
@@ -149,7 +170,7 @@ bool TCsvReader::Next(TCsvRecord& record) {
     if (state == TState::CellStart) {
       if (data[pos_] == '"') {
         ++pos_;
-        quoted_start = rel + 1;
+        quoted_start = pos_ - start_;
         copying = false;
         state = TState::Quoted;
         continue;
@@ -187,15 +208,7 @@ bool TCsvReader::Next(TCsvRecord& record) {
       }
     }
     // A delimiter or a line break ends the cell.
-    TSpan span;
-    if (state == TState::QuoteInQuoted) {
-      span = quoted_span(at - 1);
-    } else if (state == TState::AfterQuoted) {
-      span = TSpan{copy_start, unquoted_cell_text_.size() - copy_start, true};
-    } else {
-      span = TSpan{cell, at - cell, false};
-    }
-    EndCell(span, record.Line);
+    end_cell(state == TState::QuoteInQuoted ? at - 1 : at);
     ++pos_;
     if (c == delimiter) {
       cell = at + 1;
@@ -208,7 +221,7 @@ bool TCsvReader::Next(TCsvRecord& record) {
       record.End = TLineEnd::LF;
       return Finish(record, at, false);
     }
-    if (pos_ >= buffer_.size()) Refill();
+    if (pos_ >= buffer_.size()) refill();
     if (pos_ < buffer_.size() && buffer_[pos_] == '\n') {
       ++pos_;
       record.End = TLineEnd::CRLF;
@@ -219,21 +232,12 @@ bool TCsvReader::Next(TCsvRecord& record) {
   }
   // The end of the input.
   const std::size_t at = pos_ - start_;
-  TSpan span;
-  if (state == TState::Quoted || state == TState::QuoteInQuoted) {
-    span = quoted_span(state == TState::Quoted ? at : at - 1);
-  } else if (state == TState::AfterQuoted) {
-    span = TSpan{copy_start, unquoted_cell_text_.size() - copy_start, true};
-  } else {
-    span = TSpan{cell, at - cell, false};
-  }
-  EndCell(span, record.Line);
+  end_cell(state == TState::QuoteInQuoted ? at - 1 : at);
   return Finish(record, at, state == TState::Quoted);
 }
 
 std::string_view TCsvReader::SpanText(const TSpan& span) const {
-  return span.Unquoted ? std::string_view(unquoted_cell_text_).substr(span.Start, span.Length)
-                       : std::string_view(buffer_).substr(start_ + span.Start, span.Length);
+  return std::string_view(unquoted_cell_text_).substr(span.Start, span.Length);
 }
 
 void TCsvReader::RefuseCells(unsigned long long line) const {
@@ -264,14 +268,12 @@ bool TCsvReader::Finish(TCsvRecord& record, std::size_t text_end, bool untermina
     Refuse(record.Line, "a record of more than " + std::to_string(limits_.RecordBytes >> 20) + " MiB");
   }
   record.Unterminated = unterminated;
-  record.unquoted_.swap(unquoted_cell_text_);
-  const std::string_view text = std::string_view(buffer_).substr(start_, text_end);
-  record.Text = text;
-  record.Cells.resize(spans_.size());
-  for (std::size_t i = 0; i < spans_.size(); ++i) {
-    const TSpan& span = spans_[i];
-    record.Cells[i] = span.Unquoted ? std::string_view(record.unquoted_).substr(span.Start, span.Length)
-                                    : text.substr(span.Start, span.Length);
+  record.Text = std::string_view(buffer_).substr(start_, text_end);
+  if (!unquoted_.empty()) {
+    record.unquoted_.swap(unquoted_cell_text_);
+    for (const TSpan& span : unquoted_) {
+      record.Cells[span.Index] = std::string_view(record.unquoted_).substr(span.Start, span.Length);
+    }
   }
   return true;
 }

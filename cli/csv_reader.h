@@ -73,28 +73,22 @@ class TCsvReader {
   bool Next(TCsvRecord& record);
 
  private:
-  // Where a cell lies: in the buffer from the record's start, or in the record's unquoted text.
+  // A cell that had to be unquoted: its place among the record's cells and in the unquoted text.
   struct TSpan {
-    std::size_t Start, Length;
-    bool Unquoted;
+    std::size_t Index, Start, Length;
   };
   bool Refill();
   bool Finish(TCsvRecord& record, std::size_t text_end, bool unterminated);
-  void EndCell(const TSpan& span, unsigned long long line) {
-    if (span.Length > limits_.CellUnits) [[unlikely]] CheckCell(SpanText(span), line);
-    if (spans_.size() == limits_.Cells) [[unlikely]] RefuseCells(line);
-    spans_.push_back(span);
-  }
+  void CheckCell(std::string_view cell, unsigned long long line) const;
   std::string_view SpanText(const TSpan& span) const;
   [[noreturn]] void RefuseCells(unsigned long long line) const;
-  void CheckCell(std::string_view cell, unsigned long long line) const;
   [[noreturn]] static void Refuse(unsigned long long line, const std::string& what);
   TTextSource& source_;
   TCsvLimits limits_;
   std::string buffer_;
   std::size_t start_ = 0;  // the record being read starts here; what lies before may be dropped
   std::size_t pos_ = 0;
-  std::vector<TSpan> spans_;
+  std::vector<TSpan> unquoted_;
   std::string unquoted_cell_text_;  // the cells being unquoted, handed to the record at its end
   bool ended_ = false;
   char delimiter_ = ',';
