@@ -185,25 +185,30 @@ void TCatalogueReader::ChooseEncoding(TByteSource& input, const TReadOptions& op
   bool whole = read_head(head);
   TEncoding encoding = options.Encoding.empty() ? DetectEncoding(head, whole) : NamedEncoding(options.Encoding, head);
   reading_.EncodingFromFile = options.Encoding.empty();
-  const bool checked_utf8 = encoding.Kind == TEncodingKind::Utf8;
+  if (options.NotUtf8 && reading_.EncodingFromFile && encoding.Kind == TEncodingKind::Utf8 && encoding.BomLength == 0) {
+    encoding = TEncoding{TEncodingKind::Legacy, "", 0};
+  }
+  const bool checked_utf8 = encoding.Kind == TEncodingKind::Utf8 && options.CheckWholeFile;
   const bool checked_legacy =
       encoding.Kind == TEncodingKind::Legacy && encoding.Name.empty() && LegacyDefaultIsChinese();
   TByteCensus census;
   census.Add(std::string_view(head).substr(std::min(encoding.BomLength, head.size())));
+  bool census_whole = whole;
   // A file is read through once before anything is used, so that an invalid byte anywhere in it
   // decides its encoding rather than ending the run half-way; a pipe shows only its first bytes.
   if (!whole && (checked_utf8 || checked_legacy) && input.Size()) {
     std::string piece(kCensusPiece, '\0');
     for (std::size_t n; (n = input.Read(piece.data(), piece.size())) > 0;) census.Add(std::string_view(piece.data(), n));
     if (input.Rewind()) {
+      census_whole = true;
       whole = read_head(head);
     } else {
       throw TFatalError("cannot read the input again from its start");
     }
   }
-  if (whole || input.Size()) census.End();
+  if (census_whole) census.End();
   reading_.InputAscii = census.Ascii() && !head.empty();
-  if (checked_utf8 && !census.Utf8()) {
+  if (encoding.Kind == TEncodingKind::Utf8 && census_whole && !census.Utf8()) {
     if (!reading_.EncodingFromFile || encoding.BomLength > 0) {
       throw TFatalError(InvalidBytesMessage("UTF-8", census.Utf8InvalidAt()));
     }
@@ -219,7 +224,7 @@ void TCatalogueReader::ChooseEncoding(TByteSource& input, const TReadOptions& op
   // On this system the default legacy decoder is GB18030's, and an invalid sequence anywhere in a
   // file is refused before anything is written rather than when the decoding reaches it.
   if (encoding.Kind == TEncodingKind::Legacy && encoding.Name.empty() && LegacyDefaultIsChinese() &&
-      (whole || input.Size()) && census.Gb18030InvalidAt()) {
+      census_whole && census.Gb18030InvalidAt()) {
     throw TFatalError(InvalidBytesMessage(LegacyDefaultName(), *census.Gb18030InvalidAt()));
   }
   // Code page 936 is GB18030's two-byte part: a file with four-byte characters is GB18030 itself.

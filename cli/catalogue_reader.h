@@ -36,6 +36,12 @@ struct TReadOptions {
   TColumnOptions Columns;               // --header/--no-header, --columns, --label, --units
   std::optional<TMeasuredScale> MeasuredScale;
   bool Strict = false;                  // --strict: the window's number syntax in every cell
+  // Whether a file's encoding is checked over the whole file before the records are read: needed
+  // where what is written shows at once. Otherwise a file taken for UTF-8 from its first bytes
+  // that turns out not to be raises TInvalidUtf8 when the decoding reaches the bad byte, and is read
+  // again with NotUtf8.
+  bool CheckWholeFile = true;
+  bool NotUtf8 = false;
 };
 
 // The choices, as the summary and --explain name them.

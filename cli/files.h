@@ -25,6 +25,10 @@ bool FileExists(const std::string& path);
 // other kind of target (a pipe, a device) is written straight. A target that is the input file
 // itself is refused, saying what was to be written there (contents). Two outputs may be open at
 // once (the rated table and the chart).
+// Whether an output named path is written to a temporary file that replaces it only once complete
+// (a regular file, or none yet), rather than written straight (a device, a pipe).
+bool ReplacedWhenComplete(const std::string& path);
+
 class TOutputFile : public TByteSink {
  public:
   static std::unique_ptr<TOutputFile> Open(const std::string& path, const std::optional<TFileIdentity>& input,

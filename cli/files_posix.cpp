@@ -203,6 +203,11 @@ std::unique_ptr<TByteSource> OpenInputFile(const std::string& path) {
   return std::make_unique<TFdSource>(fd, path, true);
 }
 
+bool ReplacedWhenComplete(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
 bool FileExists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;

@@ -197,6 +197,15 @@ std::unique_ptr<TByteSource> OpenInputFile(const std::string& path) {
   return std::make_unique<THandleSource>(handle, path, true);
 }
 
+bool ReplacedWhenComplete(const std::string& path) {
+  const HANDLE existing = CreateFileW(WideFromUtf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (existing == INVALID_HANDLE_VALUE) return true;
+  const bool disk = GetFileType(existing) == FILE_TYPE_DISK;
+  CloseHandle(existing);
+  return disk;
+}
+
 bool FileExists(const std::string& path) {
   return GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }

@@ -131,7 +131,17 @@ class TStartedSink final : public TByteSink {
   bool started_ = false;
 };
 
-int RateCatalogue(const TOptions& options, const std::string& name, TProgramStreams& streams) {
+// Whether what is written shows at once (standard output, a device), so that the input's encoding
+// must be settled over the whole file before anything is written.
+bool WrittenStraight(const TOptions& options, const TProgramStreams& streams) {
+  if (options.Explain) return true;
+  if (options.NoTable) return !ReplacedWhenComplete(options.Chart);
+  if (streams.DroppedFiles) return false;
+  if (options.Output.empty()) return true;
+  return !ReplacedWhenComplete(options.Output) || (!options.Chart.empty() && !ReplacedWhenComplete(options.Chart));
+}
+
+int RateCatalogueOnce(const TOptions& options, const std::string& name, TProgramStreams& streams, bool not_utf8) {
   RefuseWorkbook(name);
   std::unique_ptr<TByteSource> owned_input;
   TByteSource* input = &streams.Input;
@@ -145,7 +155,11 @@ int RateCatalogue(const TOptions& options, const std::string& name, TProgramStre
   }
 
   // Every choice about the input, before anything is written.
-  TCatalogueReader reader(*input, ReadOptionsOf(options));
+  TReadOptions read_options = ReadOptionsOf(options);
+  read_options.CheckWholeFile = WrittenStraight(options, streams);
+  read_options.NotUtf8 = not_utf8;
+  if (not_utf8 && name == "-" && !input->Rewind()) throw TFatalError("cannot read standard input again");
+  TCatalogueReader reader(*input, read_options);
   const TReading& reading = reader.Reading();
   const std::string about = streams.DroppedFiles ? name + ": " : std::string();
   if (options.Explain) {
@@ -222,6 +236,18 @@ int RateCatalogue(const TOptions& options, const std::string& name, TProgramStre
   for (const std::string& line : reading.Lines()) streams.Error.Write("pumprate-cli: " + about + line + "\n");
   streams.Error.Write("pumprate-cli: " + about + SummaryLine(catalogue.Summary(), catalogue.HasMeasured()) + "\n");
   return catalogue.Summary().Errors > 0 ? 1 : 0;
+}
+
+int RateCatalogue(const TOptions& options, const std::string& name, TProgramStreams& streams) {
+  try {
+    return RateCatalogueOnce(options, name, streams, false);
+  } catch (const TInvalidUtf8&) {
+    // Taken for UTF-8 from its first bytes, and found not to be while nothing written showed yet: a
+    // file is read again from its start in the legacy encoding.
+    const bool file = name == "-" ? streams.Input.Size().has_value() : ReplacedWhenComplete(name);
+    if (!options.Encoding.empty() || WrittenStraight(options, streams) || !file) throw;
+  }
+  return RateCatalogueOnce(options, name, streams, true);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ class TUtf8Decoder final : public TDecoder {
   }
 
  private:
-  [[noreturn]] void Fail() const { throw TFatalError(InvalidBytesMessage("UTF-8", offset_)); }
+  [[noreturn]] void Fail() const { throw TInvalidUtf8(InvalidBytesMessage("UTF-8", offset_)); }
   std::string carry_;
   unsigned long long offset_;
 };

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "cli/fatal_error.h"
+
 #include "platform/runtime/utf8.h"
 
 namespace cli {
@@ -80,6 +82,12 @@ std::string LegacyDefaultName();
 // and whether the system has a GB18030 decoder that does (Windows' code page 54936; Wine lacks it).
 bool LegacyDefaultReadsFourByteGb18030();
 bool Gb18030Available();
+
+// The error of an input taken for UTF-8 that turns out not to be.
+class TInvalidUtf8 : public TFatalError {
+ public:
+  using TFatalError::TFatalError;
+};
 
 class TDecoder {
  public:

@@ -233,6 +233,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "--header-row"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// Written to a file that shows nothing until complete, a file taken for UTF-8 from its first bytes
+// is not read through first: found not to be UTF-8, it is read again from its start, and the file
+// written is the table standard output gets.
+TEST(Encoding, AFileFoundLateNotToBeUtf8IsReadAgain) {
+  const TLayout c = GbAsciiForItsFirst64KiB();
+  Folder folder;
+  const std::string input = folder.Write("in.csv", c.Bytes);
+  std::vector<std::string> to_file = c.Options;
+  to_file.insert(to_file.end(), {"-o", folder.Path("out.csv"), input});
+  const TRun written = RunCli(to_file);
+  ASSERT_EQ(written.Status, 0) << written.Error;
+  std::vector<std::string> to_output = c.Options;
+  to_output.push_back(input);
+  const TRun shown = RunCli(to_output);
+  EXPECT_EQ(folder.Read("out.csv"), shown.Output);
+  EXPECT_EQ(folder.Files(), 2u);
+}
+
 // --explain prints the choices and stops: nothing rated, nothing written under -o.
 TEST(Explain, PrintsTheChoicesAndStops) {
   Folder folder;
