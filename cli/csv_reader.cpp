@@ -148,6 +148,40 @@ bool TCsvReader::Next(TCsvRecord& record) {
     }
     const char* const data = buffer_.data();
     const std::size_t size = buffer_.size();
+    if (state == TState::CellStart && data[pos_] != '"') {
+      // The common cell: unquoted, ending in the text at hand.
+      std::size_t end = pos_;
+      while (end < size && !ends_cell_[static_cast<unsigned char>(data[end])]) ++end;
+      if (end == size) {
+        pos_ = end;
+        state = TState::Unquoted;
+        continue;
+      }
+      const std::size_t at = end - start_;
+      const std::string_view text(data + pos_, end - pos_);
+      if (record.Cells.size() == limits_.Cells) [[unlikely]] RefuseCells(record.Line);
+      if (text.size() > limits_.CellUnits) [[unlikely]] CheckCell(text, record.Line);
+      record.Cells.push_back(text);
+      pos_ = end + 1;
+      const char c = data[end];
+      if (c == delimiter) {
+        cell = at + 1;
+        continue;
+      }
+      ++line_;
+      if (c == '\n') {
+        record.End = TLineEnd::LF;
+        return Finish(record, at, false);
+      }
+      if (pos_ >= buffer_.size()) refill();
+      if (pos_ < buffer_.size() && buffer_[pos_] == '\n') {
+        ++pos_;
+        record.End = TLineEnd::CRLF;
+      } else {
+        record.End = TLineEnd::CR;
+      }
+      return Finish(record, at, false);
+    }
     if (state == TState::Quoted) {
       // Everything up to the next quote belongs to the cell; count the line breaks in it.
       std::size_t end = pos_;
@@ -180,11 +214,7 @@ bool TCsvReader::Next(TCsvRecord& record) {
     if (state == TState::Unquoted || state == TState::AfterQuoted) {
       // A run of ordinary characters at once; quotes stand for themselves here.
       std::size_t end = pos_;
-      while (end < size) {
-        const char c = data[end];
-        if (c == delimiter || c == '\n' || c == '\r') break;
-        ++end;
-      }
+      while (end < size && !ends_cell_[static_cast<unsigned char>(data[end])]) ++end;
       if (state == TState::AfterQuoted) unquoted_cell_text_.append(data + pos_, end - pos_);
       pos_ = end;
       if (pos_ >= size) continue;

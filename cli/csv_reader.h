@@ -6,6 +6,7 @@
 // one piece of input, however long the input.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -60,12 +61,18 @@ struct TCsvLimits {
 
 class TCsvReader {
  public:
-  explicit TCsvReader(TTextSource& source, TCsvLimits limits = {}) : source_(source), limits_(limits) {}
+  explicit TCsvReader(TTextSource& source, TCsvLimits limits = {}) : source_(source), limits_(limits) {
+    SetDelimiter(',');
+  }
 
   // The first line's text (up to its first line break outside quotes, at most 64 KiB), read
   // ahead without consuming it, for choosing the delimiter.
   std::string_view FirstLine();
-  void SetDelimiter(char delimiter) noexcept { delimiter_ = delimiter; }
+  void SetDelimiter(char delimiter) noexcept {
+    delimiter_ = delimiter;
+    ends_cell_.fill(false);
+    for (const char c : {delimiter, '\n', '\r'}) ends_cell_[static_cast<unsigned char>(c)] = true;
+  }
   char Delimiter() const noexcept { return delimiter_; }
 
   // Reads the next record into record, reusing its storage; false at the end of the input. A
@@ -92,6 +99,7 @@ class TCsvReader {
   std::string unquoted_cell_text_;  // the cells being unquoted, handed to the record at its end
   bool ended_ = false;
   char delimiter_ = ',';
+  std::array<bool, 256> ends_cell_{};  // the delimiter and the line breaks
   unsigned long long line_ = 1;
 };
 

@@ -74,7 +74,9 @@ TEST_P(CatalogueLayout, IsRatedAsACarefulReaderReadsIt) {
   const TRun run = RunCli(arguments);
   ASSERT_EQ(run.Status, 0) << run.Error;
   EXPECT_EQ(run.Output.starts_with(kBom), c.Bom);
-  if (!c.Summary.empty()) EXPECT_NE(run.Error.find(c.Summary), std::string::npos) << run.Error;
+  if (!c.Summary.empty()) {
+    EXPECT_NE(run.Error.find(c.Summary), std::string::npos) << run.Error;
+  }
   std::string input = c.Utf8.empty() ? c.Bytes : c.Utf8;
   if (input.starts_with(kBom)) input.erase(0, kBom.size());
   const std::vector<cli::TCsvRecord> in = Records(input, c.Delimiter);
