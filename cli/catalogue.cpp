@@ -150,7 +150,7 @@ void TCatalogue::Rate(const TCsvRecord& record, TRowResult& result) {
 }
 
 void TCatalogue::Pad(const TCsvRecord& record, std::string& out) const {
-  for (std::size_t i = record.Cells.size(); i < columns_.Width; ++i) out += delimiter_;
+  if (record.Cells.size() < columns_.Width) out.append(columns_.Width - record.Cells.size(), delimiter_);
 }
 
 void TCatalogue::AppendCell(std::string_view cell, std::string& out) const {
@@ -208,6 +208,25 @@ void TCatalogue::Write(const TCsvRecord& record, const TRowResult& result, std::
   out += record.Text;
   Pad(record, out);
   const bool rated = result.Kind == TRowResult::TKind::Rated;
+  if (results_plain_ && result.Error.empty()) {
+    // The common row: its appended cells need no quotes, and go out in one piece.
+    char cells[4 * rtl::kFloatTextCapacity + 8];
+    char* at = cells;
+    const auto put = [&](std::string_view text) {
+      *at++ = delimiter_;
+      text.copy(at, text.size());
+      at += text.size();
+    };
+    put(rated ? result.Calculation.SpecificSpeed.View() : std::string_view());
+    put(rated ? result.Calculation.Efficiency.View() : std::string_view());
+    put({});
+    if (HasMeasured()) put(result.Margin ? result.MarginText.View() : std::string_view());
+    const std::string_view end = LineEndText(record.End);
+    end.copy(at, end.size());
+    at += end.size();
+    out.append(cells, static_cast<std::size_t>(at - cells));
+    return;
+  }
   AppendResult(rated ? result.Calculation.SpecificSpeed.View() : std::string_view(), out);
   AppendResult(rated ? result.Calculation.Efficiency.View() : std::string_view(), out);
   AppendCell(result.Error, out);
