@@ -15,6 +15,8 @@ namespace cli {
 namespace {
 
 constexpr std::size_t kPieceSize = 64 * 1024;
+// The input is read in pieces of this size once its head is read.
+constexpr std::size_t kReadSize = 256 * 1024;
 constexpr std::size_t kCensusPiece = 1024 * 1024;
 // The records searched for the header, and the text decoded ahead to search them in.
 constexpr std::size_t kHeaderSearchRecords = 20;
@@ -143,11 +145,11 @@ class TCatalogueReader::TText final : public TTextSource {
       std::string().swap(head_);
       return true;
     }
-    char piece[kPieceSize];
-    const std::size_t n = source_.Read(piece, sizeof piece);
+    piece_.resize(kReadSize);
+    const std::size_t n = source_.Read(piece_.data(), piece_.size());
     bytes_read_ += n;
     if (n == 0) ended_ = true;
-    decoder_->Decode(std::string_view(piece, n), n == 0, text);
+    decoder_->Decode(std::string_view(piece_.data(), n), n == 0, text);
     return true;
   }
 
@@ -157,6 +159,7 @@ class TCatalogueReader::TText final : public TTextSource {
   std::unique_ptr<TDecoder> decoder_;
   std::size_t skip_;
   std::string ahead_;
+  std::string piece_;
   bool head_given_ = false;
   bool ended_ = false;
   unsigned long long bytes_read_ = 0;
