@@ -28,6 +28,9 @@ class TByteSource {
   virtual std::optional<TFileIdentity> Identity() const { return std::nullopt; }
   // Its size in bytes, when it is a regular file.
   virtual std::optional<std::uint64_t> Size() const { return std::nullopt; }
+  // Goes back to the first byte, for a source that can be read twice (a regular file); false, with
+  // nothing changed, for one that cannot.
+  virtual bool Rewind() { return false; }
 };
 
 class TByteSink {
@@ -51,6 +54,10 @@ class TStringSource final : public TByteSource {
     text_.copy(buffer, n, pos_);
     pos_ += n;
     return n;
+  }
+  bool Rewind() override {
+    pos_ = 0;
+    return true;
   }
 
  private:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/catalogue.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "cli/message_text.h"
@@ -14,8 +15,6 @@ namespace {
 std::string_view CellAt(const TCsvRecord& record, std::size_t i) {
   return i < record.Cells.size() ? std::string_view(record.Cells[i]) : std::string_view();
 }
-
-bool IsSpaces(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 void AppendJsonString(std::string_view text, std::string& out) {
   out += '"';
@@ -49,6 +48,20 @@ void AppendJsonString(std::string_view text, std::string& out) {
   out += '"';
 }
 
+// A JSON number: the shortest text that reads back to the same double.
+void AppendJsonNumber(std::string_view name, std::optional<double> value, std::string& out) {
+  out += ",\"";
+  out += name;
+  out += "\":";
+  if (!value) {
+    out += "null";
+    return;
+  }
+  char text[32];
+  const std::to_chars_result written = std::to_chars(text, text + sizeof text, *value);
+  out.append(text, written.ptr);
+}
+
 void AppendJsonField(std::string_view name, const std::string_view* value, std::string& out) {
   out += ",\"";
   out += name;
@@ -72,17 +85,6 @@ double MarginOf(double measured, double standard) {
       measured, standard);
 }
 
-double ReadMeasured(std::string_view text, rtl::TDecimalSeparator separator) {
-  std::string_view number = text;
-  while (number.ends_with(' ')) number.remove_suffix(1);
-  if (number.ends_with('%')) number.remove_suffix(1);
-  rtl::Extended value;
-  if (!rtl::TryTextToFloat(number, value, separator)) {
-    throw rtl::EConvertError("'" + std::string(text) + "' is not a valid floating point value");
-  }
-  return rtl::HoldAsDouble(value);
-}
-
 std::string SummaryLine(const TSummary& s, bool has_measured) {
   std::string line = Plural(s.Rows, "row", "rows") + ", " + std::to_string(s.Rated) + " rated, " +
                      Plural(s.Errors, "error", "errors");
@@ -93,21 +95,22 @@ std::string SummaryLine(const TSummary& s, bool has_measured) {
   return line;
 }
 
-TCatalogue::TCatalogue(const TColumns& columns, rtl::TDecimalSeparator separator, char delimiter,
-                       TOutputFormat format)
-    : columns_(columns), separator_(separator), delimiter_(delimiter), format_(format),
+TCatalogue::TCatalogue(const TCatalogueReader& reader, TOutputFormat format)
+    : reader_(reader), columns_(reader.Reading().Columns),
+      separator_(static_cast<char32_t>(reader.Reading().Dialect.Decimal)), delimiter_(reader.Reading().Delimiter),
+      format_(format),
       // A number's text holds digits, "-", "E" and the separator, and the out-of-range text no
       // ASCII byte: only a separator that is the delimiter makes a result need quotes.
-      results_plain_(separator.Char() != static_cast<unsigned char>(delimiter)) {}
+      results_plain_(separator_.Char() != static_cast<unsigned char>(delimiter_)) {}
 
 void TCatalogue::Rate(const TCsvRecord& record, TRowResult& result) {
   ++summary_.Rows;
   result.Line = record.Line;
   result.LabelText = columns_.Label ? CellAt(record, *columns_.Label) : std::string_view();
-  result.FlowText = CellAt(record, columns_.Flow);
-  result.HeadText = CellAt(record, columns_.Head);
-  result.SpeedText = CellAt(record, columns_.Speed);
-  result.MeasuredText = columns_.Measured ? CellAt(record, *columns_.Measured) : std::string_view();
+  result.FlowText = CellAt(record, columns_.Flow.Index);
+  result.HeadText = CellAt(record, columns_.Head.Index);
+  result.SpeedText = CellAt(record, columns_.Speed.Index);
+  result.MeasuredText = columns_.Measured ? CellAt(record, columns_.Measured->Index) : std::string_view();
   result.Measured.reset();
   result.Margin.reset();
   result.Error.clear();
@@ -119,7 +122,7 @@ void TCatalogue::Rate(const TCsvRecord& record, TRowResult& result) {
   result.Kind = TRowResult::TKind::Rated;
   try {
     if (record.Unterminated) throw rtl::Exception("the row ends inside a quoted cell");
-    CalculateInto(result.Calculation, result.FlowText, result.HeadText, result.SpeedText, separator_);
+    RateInto(result.Calculation, reader_.ReadDuty(record), separator_);
   } catch (const rtl::Exception& e) {
     result.Kind = TRowResult::TKind::Error;
     result.Error = e.Message();
@@ -128,13 +131,10 @@ void TCatalogue::Rate(const TCsvRecord& record, TRowResult& result) {
     ++summary_.Rated;
     const double ns = result.Calculation.Rating.SpecificSpeed;
     if (!(ns >= 20 && ns <= 300)) ++summary_.OutsideNote;
-    const std::string_view measured = result.MeasuredText;
-    if (!IsSpaces(measured)) {
-      try {
-        result.Measured = ReadMeasured(measured, separator_);
-      } catch (const rtl::Exception& e) {
-        result.Error = e.Message();
-      }
+    try {
+      result.Measured = reader_.ReadMeasured(record);
+    } catch (const rtl::Exception& e) {
+      result.Error = e.Message();
     }
     if (result.Measured && result.Calculation.Rating.Efficiency) {
       result.Margin = MarginOf(*result.Measured, *result.Calculation.Rating.Efficiency);
@@ -151,7 +151,7 @@ void TCatalogue::Rate(const TCsvRecord& record, TRowResult& result) {
 }
 
 void TCatalogue::Pad(const TCsvRecord& record, std::string& out) const {
-  for (std::size_t i = record.Cells.size(); i < columns_.Width; ++i) out += delimiter_;
+  if (record.Cells.size() < columns_.Width) out.append(columns_.Width - record.Cells.size(), delimiter_);
 }
 
 void TCatalogue::AppendCell(std::string_view cell, std::string& out) const {
@@ -180,6 +180,16 @@ void TCatalogue::AppendResult(std::string_view text, std::string& out) const {
   out += text;
 }
 
+void TCatalogue::WritePassThrough(const TCsvRecord& record, bool verbatim, std::string& out) const {
+  if (format_ == TOutputFormat::Jsonl) return;
+  out += record.Text;
+  if (!verbatim) {
+    Pad(record, out);
+    out.append(Appended(), delimiter_);
+  }
+  out += LineEndText(record.End);
+}
+
 void TCatalogue::WriteHeader(const TCsvRecord& record, std::string& out) const {
   if (format_ == TOutputFormat::Jsonl) return;
   out += record.Text;
@@ -199,6 +209,25 @@ void TCatalogue::Write(const TCsvRecord& record, const TRowResult& result, std::
   out += record.Text;
   Pad(record, out);
   const bool rated = result.Kind == TRowResult::TKind::Rated;
+  if (results_plain_ && result.Error.empty()) {
+    // The common row: its appended cells need no quotes, and go out in one piece.
+    char cells[4 * rtl::kFloatTextCapacity + 8];
+    char* at = cells;
+    const auto put = [&](std::string_view text) {
+      *at++ = delimiter_;
+      text.copy(at, text.size());
+      at += text.size();
+    };
+    put(rated ? result.Calculation.SpecificSpeed.View() : std::string_view());
+    put(rated ? result.Calculation.Efficiency.View() : std::string_view());
+    put({});
+    if (HasMeasured()) put(result.Margin ? result.MarginText.View() : std::string_view());
+    const std::string_view end = LineEndText(record.End);
+    end.copy(at, end.size());
+    at += end.size();
+    out.append(cells, static_cast<std::size_t>(at - cells));
+    return;
+  }
   AppendResult(rated ? result.Calculation.SpecificSpeed.View() : std::string_view(), out);
   AppendResult(rated ? result.Calculation.Efficiency.View() : std::string_view(), out);
   AppendCell(result.Error, out);
@@ -215,6 +244,8 @@ void TCatalogue::WriteJson(const TRowResult& result, std::string& out) const {
   const std::string_view eta = result.Calculation.Efficiency.View();
   const std::string_view margin = result.MarginText.View();
   const std::string_view error = result.Error;
+  const std::string_view label = result.LabelText;
+  AppendJsonField("label", blank || label.empty() ? nullptr : &label, out);
   AppendJsonField("flow", blank ? nullptr : &result.FlowText, out);
   AppendJsonField("head", blank ? nullptr : &result.HeadText, out);
   AppendJsonField("speed", blank ? nullptr : &result.SpeedText, out);
@@ -222,6 +253,15 @@ void TCatalogue::WriteJson(const TRowResult& result, std::string& out) const {
   AppendJsonField("efficiency", rated ? &eta : nullptr, out);
   if (HasMeasured()) AppendJsonField("margin", result.Margin ? &margin : nullptr, out);
   AppendJsonField("error", error.empty() ? nullptr : &error, out);
+  // The numbers behind the texts, in m³/h, m, r/min and %: the texts above stay the reference.
+  const TCalculation& c = result.Calculation;
+  const auto when = [rated](double value) { return rated ? std::optional<double>(value) : std::nullopt; };
+  AppendJsonNumber("flow_value", when(c.Duty.Flow), out);
+  AppendJsonNumber("head_value", when(c.Duty.Head), out);
+  AppendJsonNumber("speed_value", when(c.Duty.Speed), out);
+  AppendJsonNumber("specific_speed_value", when(c.Rating.SpecificSpeed), out);
+  AppendJsonNumber("efficiency_value", rated ? c.Rating.Efficiency : std::nullopt, out);
+  if (HasMeasured()) AppendJsonNumber("margin_value", result.Margin, out);
   out += "}\n";
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/catalogue_reader.h"
 #include "cli/csv_reader.h"
 #include "cli/header.h"
 #include "platform/runtime/float_text.h"
@@ -44,18 +45,21 @@ std::string SummaryLine(const TSummary& summary, bool has_measured);
 
 // measured − standard: one extended subtraction of the two doubles, rounded to a double.
 double MarginOf(double measured, double standard);
-// A measured efficiency in the window's number syntax, a trailing "%" allowed. Raises the
-// window's errors: EConvertError naming the whole text, EOverflow.
-double ReadMeasured(std::string_view text, rtl::TDecimalSeparator separator);
 
 class TCatalogue {
  public:
-  TCatalogue(const TColumns& columns, rtl::TDecimalSeparator separator, char delimiter, TOutputFormat format);
+  // Rates the data rows the reader hands out, by the reader's choices; results are written with the
+  // file's decimal separator.
+  TCatalogue(const TCatalogueReader& reader, TOutputFormat format);
 
   // Rates a data row into result and counts it.
   void Rate(const TCsvRecord& record, TRowResult& result);
   // Appends the header row with its new cells (nothing for JSON lines) to out.
   void WriteHeader(const TCsvRecord& record, std::string& out) const;
+  // Appends a row that is not a pump (a title row, a units row) as it was read, padded to the
+  // header's width with an empty cell for each appended one; verbatim: as read, not padded (Excel's
+  // "sep=" line). Nothing for JSON lines.
+  void WritePassThrough(const TCsvRecord& record, bool verbatim, std::string& out) const;
   // Appends a data row with its results to out.
   void Write(const TCsvRecord& record, const TRowResult& result, std::string& out) const;
 
@@ -63,13 +67,15 @@ class TCatalogue {
   bool HasMeasured() const noexcept { return columns_.Measured.has_value(); }
 
  private:
+  std::size_t Appended() const noexcept { return HasMeasured() ? 4 : 3; }
   void Pad(const TCsvRecord& record, std::string& out) const;
   void AppendCell(std::string_view cell, std::string& out) const;
   // A result text: quoted only when the decimal separator is the delimiter.
   void AppendResult(std::string_view text, std::string& out) const;
   void WriteJson(const TRowResult& result, std::string& out) const;
 
-  TColumns columns_;
+  const TCatalogueReader& reader_;
+  const TColumns& columns_;
   rtl::TDecimalSeparator separator_;
   char delimiter_;
   TOutputFormat format_;

@@ -39,9 +39,9 @@ std::string RatedFileName(const std::string& input, char delimiter,
 
 void RefuseWorkbook(const std::string& input) {
   const std::string extension = Extension(input);
-  if (extension == ".xlsx" || extension == ".xlsm" || extension == ".xls") {
+  if (extension == ".xlsx" || extension == ".xlsm" || extension == ".xls" || extension == ".et" || extension == ".ods") {
     throw TFatalError(input.substr(NameStart(input)) +
-                      " is an Excel workbook: save it as CSV UTF-8 first (文件 > 另存为 > CSV UTF-8)");
+                      " is a workbook: save it as CSV UTF-8 first (文件 > 另存为 > CSV UTF-8)");
   }
 }
 

@@ -29,6 +29,10 @@ bool FileExists(const std::string& path);
 // write (no write permission for them, on Windows the read-only attribute), unless force: then
 // it is replaced all the same and the new file keeps that permission. Two outputs may be open at
 // once (the rated table and the chart).
+// Whether an output named path is written to a temporary file that replaces it only once complete
+// (a regular file, or none yet), rather than written straight (a device, a pipe).
+bool ReplacedWhenComplete(const std::string& path);
+
 class TOutputFile : public TByteSink {
  public:
   static std::unique_ptr<TOutputFile> Open(const std::string& path, const std::optional<TFileIdentity>& input,

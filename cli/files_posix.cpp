@@ -45,6 +45,7 @@ class TFdSource final : public TByteSource {
   }
   std::optional<TFileIdentity> Identity() const override { return identity_; }
   std::optional<std::uint64_t> Size() const override { return size_; }
+  bool Rewind() override { return size_ && lseek(fd_, 0, SEEK_SET) == 0; }
 
  private:
   int fd_;
@@ -205,6 +206,11 @@ std::unique_ptr<TByteSource> OpenInputFile(const std::string& path) {
     throw TFatalError("cannot read " + path + ": it is a directory");
   }
   return std::make_unique<TFdSource>(fd, path, true);
+}
+
+bool ReplacedWhenComplete(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
 }
 
 bool FileExists(const std::string& path) {

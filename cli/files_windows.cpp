@@ -55,6 +55,10 @@ class THandleSource final : public TByteSource {
   }
   std::optional<TFileIdentity> Identity() const override { return identity_; }
   std::optional<std::uint64_t> Size() const override { return size_; }
+  bool Rewind() override {
+    LARGE_INTEGER start{};
+    return size_ && SetFilePointerEx(handle_, start, nullptr, FILE_BEGIN);
+  }
 
  private:
   HANDLE handle_;
@@ -215,6 +219,15 @@ std::unique_ptr<TByteSource> OpenInputFile(const std::string& path) {
 }
 
 TConsoleControlHandler ConsoleControlHandler() { return RemoveTemporaryOnBreak; }
+
+bool ReplacedWhenComplete(const std::string& path) {
+  const HANDLE existing = CreateFileW(WideFromUtf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (existing == INVALID_HANDLE_VALUE) return true;
+  const bool disk = GetFileType(existing) == FILE_TYPE_DISK;
+  CloseHandle(existing);
+  return disk;
+}
 
 bool FileExists(const std::string& path) {
   return GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;

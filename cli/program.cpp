@@ -10,6 +10,7 @@
 
 #include "cli/catalogue.h"
 #include "cli/chart_rows.h"
+#include "cli/catalogue_reader.h"
 #include "cli/csv_reader.h"
 #include "cli/dropped_file.h"
 #include "cli/fatal_error.h"
@@ -18,6 +19,7 @@
 #include "cli/message_text.h"
 #include "cli/options.h"
 #include "cli/text_encoding.h"
+#include "cli/units.h"
 #include "platform/runtime/errors.h"
 #include "ui/calculate_command.h"
 
@@ -25,48 +27,9 @@ namespace cli {
 
 namespace {
 
-constexpr std::size_t kPieceSize = 64 * 1024;
 constexpr std::size_t kFlushSize = 64 * 1024;
-// The data rows read ahead to choose the decimal separator.
-constexpr std::size_t kSeparatorSampleRows = 100;
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kOutOfMemory = "pumprate-cli: out of memory\n";
-
-// The input's bytes decoded to UTF-8, one piece at a time; counts the bytes read.
-class TDecodedInput final : public TTextSource {
- public:
-  TDecodedInput(TByteSource& source, std::string head, bool head_is_whole, TDecoder& decoder, std::size_t skip)
-      : source_(source), head_(std::move(head)), head_is_whole_(head_is_whole), decoder_(decoder), skip_(skip) {}
-
-  bool Read(std::string& text) override {
-    if (ended_) return false;
-    if (!head_given_) {
-      head_given_ = true;
-      bytes_read_ = head_.size();
-      decoder_.Decode(std::string_view(head_).substr(skip_), head_is_whole_, text);
-      ended_ = head_is_whole_;
-      std::string().swap(head_);
-      return true;
-    }
-    char piece[kPieceSize];
-    const std::size_t n = source_.Read(piece, sizeof piece);
-    bytes_read_ += n;
-    if (n == 0) ended_ = true;
-    decoder_.Decode(std::string_view(piece, n), n == 0, text);
-    return true;
-  }
-  unsigned long long BytesRead() const noexcept { return bytes_read_; }
-
- private:
-  TByteSource& source_;
-  std::string head_;
-  bool head_is_whole_;
-  TDecoder& decoder_;
-  std::size_t skip_;
-  bool head_given_ = false;
-  bool ended_ = false;
-  unsigned long long bytes_read_ = 0;
-};
 
 // The progress line on a terminal: rows, rows per second and the share of the input read,
 // redrawn at most four times a second and wiped at the end.
@@ -144,17 +107,45 @@ int RateOneDuty(const TOptions& options, TProgramStreams& streams) {
   return status;
 }
 
-rtl::TDecimalSeparator SeparatorOfRows(const std::deque<TCsvRecord>& rows, const TColumns& columns, char delimiter) {
-  if (delimiter == ',') return rtl::TDecimalSeparator(U'.');
-  for (const TCsvRecord& row : rows) {
-    for (const std::size_t i : {columns.Flow, columns.Head, columns.Speed}) {
-      if (i < row.Cells.size() && row.Cells[i].find(',') != std::string::npos) return rtl::TDecimalSeparator(U',');
-    }
-  }
-  return rtl::TDecimalSeparator(U'.');
+TReadOptions ReadOptionsOf(const TOptions& options) {
+  TReadOptions read;
+  read.Encoding = options.Encoding;
+  read.Delimiter = options.Delimiter;
+  if (options.Decimal) read.Decimal = static_cast<char>(options.Decimal->Char());
+  read.HeaderRow = options.HeaderRow;
+  read.Columns = options.Columns;
+  read.Columns.Units = options.Units;
+  read.MeasuredScale = options.MeasuredScale;
+  read.Strict = options.Strict;
+  return read;
 }
 
-int RateCatalogue(const TOptions& options, const std::string& name, TProgramStreams& streams) {
+// Standard output as the rated table's sink, noting whether anything has reached it.
+class TStartedSink final : public TByteSink {
+ public:
+  explicit TStartedSink(TByteSink& sink) : sink_(sink) {}
+  void Write(std::string_view bytes) override {
+    if (!bytes.empty()) started_ = true;
+    sink_.Write(bytes);
+  }
+  bool Started() const noexcept { return started_; }
+
+ private:
+  TByteSink& sink_;
+  bool started_ = false;
+};
+
+// Whether what is written shows at once (standard output, a device), so that the input's encoding
+// must be settled over the whole file before anything is written.
+bool WrittenStraight(const TOptions& options, const TProgramStreams& streams) {
+  if (options.Explain) return true;
+  if (options.NoTable) return !ReplacedWhenComplete(options.Chart);
+  if (streams.DroppedFiles) return false;
+  if (options.Output.empty()) return true;
+  return !ReplacedWhenComplete(options.Output) || (!options.Chart.empty() && !ReplacedWhenComplete(options.Chart));
+}
+
+int RateCatalogueOnce(const TOptions& options, const std::string& name, TProgramStreams& streams, bool not_utf8) {
   RefuseWorkbook(name);
   std::unique_ptr<TByteSource> owned_input;
   TByteSource* input = &streams.Input;
@@ -163,99 +154,108 @@ int RateCatalogue(const TOptions& options, const std::string& name, TProgramStre
     input = owned_input.get();
   }
   const std::optional<TFileIdentity> input_identity = input->Identity();
-  if (options.Output.empty() && input_identity && streams.OutputIdentity == input_identity) {
+  if (options.Output.empty() && !options.Explain && input_identity && streams.OutputIdentity == input_identity) {
     throw TFatalError("standard output is the input file; write the rated table to another file");
   }
+
+  // Every choice about the input, before anything is written.
+  TReadOptions read_options = ReadOptionsOf(options);
+  read_options.CheckWholeFile = WrittenStraight(options, streams);
+  read_options.NotUtf8 = not_utf8;
+  if (not_utf8 && name == "-" && !input->Rewind()) throw TFatalError("cannot read standard input again");
+  TCatalogueReader reader(*input, read_options);
+  const TReading& reading = reader.Reading();
+  const std::string about = streams.DroppedFiles ? name + ": " : std::string();
+  if (options.Explain) {
+    for (const std::string& line : reading.Lines()) streams.Output.Write("pumprate-cli: " + about + line + "\n");
+    return 0;
+  }
+
   const std::unique_ptr<TOutputFile> chart_file = OpenChart(options, streams, input_identity);
   std::optional<TChart> chart;
   if (chart_file) chart.emplace(ChartSourceName(name));
-
-  // The first bytes choose the encoding.
-  std::string head;
-  bool head_is_whole = false;
-  while (head.size() < kUtf8SniffLength + 4) {
-    char piece[kPieceSize];
-    const std::size_t n = input->Read(piece, std::min(sizeof piece, kUtf8SniffLength + 4 - head.size()));
-    if (n == 0) {
-      head_is_whole = true;
-      break;
-    }
-    head.append(piece, n);
-  }
-  const TEncoding encoding =
-      options.Encoding.empty() ? DetectEncoding(head, head_is_whole) : NamedEncoding(options.Encoding, head);
-  const std::unique_ptr<TDecoder> decoder = MakeDecoder(encoding);
-  const bool bom_out = encoding.BomLength > 0 || encoding.Kind != TEncodingKind::Utf8 || streams.DroppedFiles;
-  TDecodedInput text(*input, std::move(head), head_is_whole, *decoder, encoding.BomLength);
-  TCsvReader reader(text);
-  reader.SetDelimiter(options.Delimiter.value_or(DetectDelimiter(reader.FirstLine())));
-
-  // The first row tells the columns; the first data rows the decimal separator.
-  std::deque<TCsvRecord> ahead;
-  TCsvRecord first;
-  const bool has_first = reader.Next(first);
-  TColumns columns;
-  if (has_first) columns = ChooseColumns(first.Cells, options.Columns);
-  if (has_first && !columns.Header) ahead.push_back(first);
-  bool more = has_first;
-  while (more && ahead.size() < kSeparatorSampleRows) {
-    TCsvRecord record;
-    more = reader.Next(record);
-    if (more) ahead.push_back(std::move(record));
-  }
-  const rtl::TDecimalSeparator separator =
-      options.Decimal.value_or(SeparatorOfRows(ahead, columns, reader.Delimiter()));
+  // Excel takes a file without a byte-order mark for the ANSI code page: the mark goes out where
+  // the input had one, was not UTF-8, or was all ASCII (the appended captions are not).
+  const bool bom_out = streams.DroppedFiles ||
+                       options.Bom.value_or(reading.Encoding.BomLength > 0 ||
+                                            reading.Encoding.Kind != TEncodingKind::Utf8 || reading.InputAscii);
 
   std::unique_ptr<TOutputFile> file;
   if (options.NoTable) {
     // The chart only.
   } else if (streams.DroppedFiles) {
-    file = TOutputFile::Open(RatedFileName(name, reader.Delimiter(), FileExists), input_identity);
+    file = TOutputFile::Open(RatedFileName(name, reading.Delimiter, FileExists), input_identity);
   } else if (!options.Output.empty()) {
     file = TOutputFile::Open(options.Output, input_identity, "the rated table", options.Force);
   }
-  TByteSink& sink = file ? *file : streams.Output;
+  TStartedSink standard_output(streams.Output);
+  TByteSink& sink = file ? static_cast<TByteSink&>(*file) : standard_output;
 
-  TCatalogue catalogue(columns, separator, reader.Delimiter(), options.Format);
+  TCatalogue catalogue(reader, options.Format);
   TProgress progress(streams.Error, streams.ErrorIsTerminal, input->Size());
   std::string out;
   out.reserve(kFlushSize + 4096);
-  if (!options.NoTable) {
-    if (bom_out && options.Format == TOutputFormat::Csv) out += kUtf8Bom;
-    if (has_first && columns.Header) catalogue.WriteHeader(first, out);
-  }
+  if (!options.NoTable && bom_out && options.Format == TOutputFormat::Csv) out += kUtf8Bom;
   TRowResult result;
-  const auto rate = [&](const TCsvRecord& record) {
-    catalogue.Rate(record, result);
-    if (chart) {
-      if (std::optional<TChartRow> row = ChartRowOf(result)) chart->Add(std::move(*row));
-    }
-    if (!options.NoTable) {
-      catalogue.Write(record, result, out);
-      if (out.size() >= kFlushSize) {
-        sink.Write(out);
-        out.clear();
-      }
-    }
-    progress.Row(catalogue.Summary().Rows, text.BytesRead());
-  };
+  TCatalogueRecord record;
   try {
-    for (const TCsvRecord& record : ahead) rate(record);
-    ahead.clear();
-    TCsvRecord record = std::move(first);
-    while (more && reader.Next(record)) rate(record);
+    while (reader.Next(record)) {
+      switch (record.Kind) {
+        case TCatalogueRecord::TKind::Header:
+          if (!options.NoTable) catalogue.WriteHeader(*record.Record, out);
+          continue;
+        case TCatalogueRecord::TKind::PassThrough:
+          if (!options.NoTable) catalogue.WritePassThrough(*record.Record, record.Verbatim, out);
+          continue;
+        case TCatalogueRecord::TKind::Data:
+          break;
+      }
+      catalogue.Rate(*record.Record, result);
+      if (chart) {
+        if (std::optional<TChartRow> row = ChartRowOf(result)) chart->Add(std::move(*row));
+      }
+      if (!options.NoTable) {
+        catalogue.Write(*record.Record, result, out);
+        if (out.size() >= kFlushSize) {
+          sink.Write(out);
+          out.clear();
+        }
+      }
+      progress.Row(catalogue.Summary().Rows, reader.BytesRead());
+    }
     sink.Write(out);
     if (chart) WriteChart(*chart, *chart_file);
     if (file) file->Commit();
     if (chart_file) chart_file->Commit();
+  } catch (const TBrokenPipe&) {
+    // What is already written stays written; nothing more is said.
+    progress.Wipe();
+    throw;
+  } catch (const TFatalError& e) {
+    progress.Wipe();
+    if (!standard_output.Started()) throw;
+    throw TFatalError(std::string(e.what()) + "\npumprate-cli: " + about +
+                      "the rated table on standard output is incomplete");
   } catch (...) {
     progress.Wipe();
     throw;
   }
   progress.Wipe();
-  const std::string about = streams.DroppedFiles ? name + ": " : std::string();
+  for (const std::string& line : reading.Lines()) streams.Error.Write("pumprate-cli: " + about + line + "\n");
   streams.Error.Write("pumprate-cli: " + about + SummaryLine(catalogue.Summary(), catalogue.HasMeasured()) + "\n");
   return catalogue.Summary().Errors > 0 ? 1 : 0;
+}
+
+int RateCatalogue(const TOptions& options, const std::string& name, TProgramStreams& streams) {
+  try {
+    return RateCatalogueOnce(options, name, streams, false);
+  } catch (const TInvalidUtf8&) {
+    // Taken for UTF-8 from its first bytes, and found not to be while nothing written showed yet: a
+    // file is read again from its start in the legacy encoding.
+    const bool file = name == "-" ? streams.Input.Size().has_value() : ReplacedWhenComplete(name);
+    if (!options.Encoding.empty() || WrittenStraight(options, streams) || !file) throw;
+  }
+  return RateCatalogueOnce(options, name, streams, true);
 }
 
 }  // namespace
@@ -264,7 +264,7 @@ int RunProgram(const std::vector<std::string>& arguments, TProgramStreams& strea
   try {
     const TOptions options = ParseOptions(arguments);
     if (options.Help) {
-      streams.Output.Write(HelpText());
+      streams.Output.Write(HelpText(options.Language.value_or(TLanguage::En)));
       return 0;
     }
     if (options.Version) {

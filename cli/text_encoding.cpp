@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 
 #include "cli/fatal_error.h"
+#include "platform/runtime/utf16.h"
 
 namespace cli {
 
@@ -53,7 +53,7 @@ class TUtf8Decoder final : public TDecoder {
   }
 
  private:
-  [[noreturn]] void Fail() const { throw TFatalError(InvalidBytesMessage("UTF-8", offset_)); }
+  [[noreturn]] void Fail() const { throw TInvalidUtf8(InvalidBytesMessage("UTF-8", offset_)); }
   std::string carry_;
   unsigned long long offset_;
 };
@@ -77,12 +77,12 @@ class TUtf16Decoder final : public TDecoder {
  private:
   void Unit(unsigned unit, std::string& out) {
     if (high_ != 0) {
-      if (unit < 0xDC00 || unit > 0xDFFF) Fail(offset_ - 2);
-      AppendUtf8(out, 0x10000 + ((high_ - 0xD800) << 10) + (unit - 0xDC00));
+      if (!rtl::IsLowSurrogate(unit)) Fail(offset_ - 2);
+      AppendUtf8(out, rtl::FromSurrogates(high_, unit));
       high_ = 0;
-    } else if (unit >= 0xD800 && unit <= 0xDBFF) {
+    } else if (rtl::IsHighSurrogate(unit)) {
       high_ = unit;
-    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+    } else if (rtl::IsLowSurrogate(unit)) {
       Fail(offset_);
     } else {
       AppendUtf8(out, unit);
@@ -101,69 +101,86 @@ class TUtf16Decoder final : public TDecoder {
 
 }  // namespace
 
-std::size_t ValidUtf8Prefix(std::string_view text, bool& incomplete) noexcept {
-  incomplete = false;
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    // Runs of ASCII eight bytes at a time.
-    while (i + 8 <= n) {
-      std::uint64_t block;
-      __builtin_memcpy(&block, s + i, 8);
-      if (block & 0x8080808080808080ull) break;
-      i += 8;
+void TByteCensus::Add(std::string_view piece) {
+  const auto* s = reinterpret_cast<const unsigned char*>(piece.data());
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    if (gb_pending_ == 0) {
+      i += rtl::AsciiPrefix(piece.substr(i));
+      if (i >= piece.size()) break;
     }
-    if (i >= n) break;
     const unsigned char c = s[i];
-    if (c < 0x80) {
-      ++i;
+    if (c < 0x80 && gb_pending_ == 0) continue;
+    ascii_ = false;
+    if (gb_pending_ != 0) {
+      // The second byte of a GB18030 character decides its length: 0x30–0x39 starts a four-byte one.
+      const unsigned long long at = offset_ + i;
+      if (gb_pending_ == -1) {
+        if (c >= 0x30 && c <= 0x39) {
+          gb_pending_ = 2;
+        } else {
+          gb_pending_ = 0;
+          if (c >= 0x40 && c != 0x7F && c != 0xFF) {
+            ++double_byte_;
+            if (gb_lead_ >= 0xA1 && c >= 0xA1) ++gb2312_;
+          } else if (!gb_invalid_at_) {
+            gb_invalid_at_ = at - 1;
+          }
+        }
+      } else {
+        // A four-byte character: a lead byte, then a digit byte.
+        const bool valid = gb_pending_ == 2 ? (c >= 0x81 && c <= 0xFE) : (c >= 0x30 && c <= 0x39);
+        if (!valid && !gb_invalid_at_) gb_invalid_at_ = at - (gb_pending_ == 2 ? 2 : 3);
+        if (valid && gb_pending_ == 1) ++four_byte_;
+        --gb_pending_;
+      }
       continue;
     }
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-      if (c == 0xE0) low = 0xA0;
-      if (c == 0xED) high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-      if (c == 0xF0) low = 0x90;
-      if (c == 0xF4) high = 0x8F;
-    } else {
-      return i;
+    if (c >= 0x81 && c <= 0xFE) {
+      gb_lead_ = c;
+      gb_pending_ = -1;
+    } else if (c >= 0x80 && !gb_invalid_at_) {
+      gb_invalid_at_ = offset_ + i;
     }
-    for (std::size_t k = 1; k < length; ++k) {
-      if (i + k >= n) {
-        incomplete = true;
-        return i;
-      }
-      const unsigned char b = s[i + k];
-      if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return i;
-    }
-    i += length;
   }
-  return n;
+  const unsigned long long start = offset_;
+  offset_ += piece.size();
+  if (!utf8_) return;
+  std::string_view text = piece;
+  std::size_t at = 0;  // where text starts in piece
+  // Complete a character cut off at the end of the last piece, a byte at a time.
+  while (!carry_.empty() && !text.empty()) {
+    carry_ += text.front();
+    text.remove_prefix(1);
+    ++at;
+    bool incomplete = false;
+    const std::size_t valid = ValidUtf8Prefix(carry_, incomplete);
+    if (valid == carry_.size()) {
+      carry_.clear();
+    } else if (!incomplete) {
+      utf8_ = false;
+      invalid_at_ = carry_at_;
+      return;
+    }
+  }
+  bool incomplete = false;
+  const std::size_t valid = ValidUtf8Prefix(text, incomplete);
+  if (valid == text.size()) return;
+  if (!incomplete) {
+    utf8_ = false;
+    invalid_at_ = start + at + valid;
+    return;
+  }
+  carry_.assign(text.substr(valid));
+  carry_at_ = start + at + valid;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+void TByteCensus::End() {
+  if (gb_pending_ != 0 && !gb_invalid_at_) gb_invalid_at_ = offset_;
+  if (utf8_ && !carry_.empty()) {
+    utf8_ = false;
+    invalid_at_ = carry_at_;
   }
+  carry_.clear();
 }
 
 TEncoding DetectEncoding(std::string_view head, bool complete) {

@@ -5,8 +5,13 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "cli/fatal_error.h"
+
+#include "platform/runtime/utf8.h"
 
 namespace cli {
 
@@ -35,11 +40,54 @@ TEncoding DetectEncoding(std::string_view head, bool complete);
 // not know raises TFatalError when its decoder is made.
 TEncoding NamedEncoding(std::string_view name, std::string_view head);
 
-// The length of the longest prefix of text that is valid UTF-8 (no overlong forms, no
-// surrogates, nothing above U+10FFFF); incomplete tells whether what follows it is only the
-// beginning of a valid character cut off by the end of text.
-std::size_t ValidUtf8Prefix(std::string_view text, bool& incomplete) noexcept;
-void AppendUtf8(std::string& out, char32_t c);
+// The run-time's UTF-8 codec: the longest well-formed prefix of a text (a character cut off at
+// its end told apart), and a character appended.
+using rtl::AppendUtf8;
+using rtl::ValidUtf8Prefix;
+
+// What the bytes of an input say of its encoding, gathered piece by piece: whether they are valid
+// UTF-8 (and where they stop being), whether they are all ASCII, and how many of the two-byte
+// characters they hold as GB18030 lie in GB2312's range (lead and trail bytes 0xA1–0xFE), which
+// Chinese text does and Western European text read as GB18030 does not.
+class TByteCensus {
+ public:
+  void Add(std::string_view piece);
+  // The end of the input: a character cut off there makes it invalid UTF-8.
+  void End();
+  bool Utf8() const noexcept { return utf8_; }
+  unsigned long long Utf8InvalidAt() const noexcept { return invalid_at_; }
+  bool Ascii() const noexcept { return ascii_; }
+  unsigned long long DoubleByte() const noexcept { return double_byte_; }
+  unsigned long long Gb2312() const noexcept { return gb2312_; }
+  unsigned long long FourByte() const noexcept { return four_byte_; }  // GB18030's four-byte characters
+  // The offset of the first byte sequence that is no GB18030 character, when there is one.
+  std::optional<unsigned long long> Gb18030InvalidAt() const noexcept { return gb_invalid_at_; }
+  // Fewer than half of the two-byte characters are GB2312's: not Chinese text.
+  bool ImplausibleAsGb18030() const noexcept { return double_byte_ > 0 && gb2312_ * 2 < double_byte_; }
+
+ private:
+  std::string carry_;         // a UTF-8 character cut off at the end of the last piece
+  int gb_pending_ = 0;        // bytes of a GB18030 character still to come
+  unsigned char gb_lead_ = 0;
+  std::optional<unsigned long long> gb_invalid_at_;
+  bool utf8_ = true, ascii_ = true;
+  unsigned long long offset_ = 0, carry_at_ = 0, invalid_at_ = 0, double_byte_ = 0, gb2312_ = 0, four_byte_ = 0;
+};
+
+// Whether the legacy encoding this system defaults to is GB18030 or its two-byte part (code page
+// 936), and its name for messages (text_encoding_posix.cpp, text_encoding_windows.cpp).
+bool LegacyDefaultIsChinese();
+std::string LegacyDefaultName();
+// Whether the default legacy decoder reads GB18030's four-byte characters (code page 936 does not),
+// and whether the system has a GB18030 decoder that does (Windows' code page 54936; Wine lacks it).
+bool LegacyDefaultReadsFourByteGb18030();
+bool Gb18030Available();
+
+// The error of an input taken for UTF-8 that turns out not to be.
+class TInvalidUtf8 : public TFatalError {
+ public:
+  using TFatalError::TFatalError;
+};
 
 class TDecoder {
  public:

@@ -50,6 +50,14 @@ class TIconvDecoder final : public TDecoder {
 
 }  // namespace
 
+bool LegacyDefaultIsChinese() { return true; }
+
+std::string LegacyDefaultName() { return "GB18030"; }
+
+bool LegacyDefaultReadsFourByteGb18030() { return true; }
+
+bool Gb18030Available() { return true; }
+
 std::unique_ptr<TDecoder> MakeLegacyDecoder(const std::string& name, std::size_t offset_base) {
   return std::make_unique<TIconvDecoder>(name.empty() ? std::string("GB18030") : name, offset_base);
 }

@@ -3,6 +3,7 @@
 // Excel writes as plain "CSV". GB18030 is code page 54936.
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -47,7 +48,7 @@ class TCodePageDecoder final : public TDecoder {
     if (whole > 0) {
       const int units = MultiByteToWideChar(code_page_, MB_ERR_INVALID_CHARS, carry_.data(), static_cast<int>(whole),
                                             nullptr, 0);
-      if (units <= 0) throw TFatalError(InvalidBytesMessage(name_, offset_));
+      if (units <= 0) throw TFatalError(InvalidBytesMessage(name_, offset_ + FirstInvalid(whole)));
       wide_.resize(static_cast<std::size_t>(units));
       MultiByteToWideChar(code_page_, MB_ERR_INVALID_CHARS, carry_.data(), static_cast<int>(whole), wide_.data(),
                           units);
@@ -61,18 +62,36 @@ class TCodePageDecoder final : public TDecoder {
   }
 
  private:
+  // The length of the character at i of carry_, by its lead byte (and for GB18030 its second).
+  std::size_t LengthAt(std::size_t i) const {
+    const auto* s = reinterpret_cast<const unsigned char*>(carry_.data());
+    if (code_page_ == 54936) {
+      if (s[i] >= 0x81 && s[i] <= 0xFE) return (i + 1 < carry_.size() && s[i + 1] >= 0x30 && s[i + 1] <= 0x39) ? 4 : 2;
+      return 1;
+    }
+    return IsDBCSLeadByteEx(code_page_, s[i]) ? 2 : 1;
+  }
+
+  // Where the first character of carry_'s first n bytes that does not convert starts: each is tried
+  // by itself, on the error path only.
+  std::size_t FirstInvalid(std::size_t n) const {
+    for (std::size_t i = 0; i < n;) {
+      const std::size_t length = std::min(LengthAt(i), n - i);
+      if (MultiByteToWideChar(code_page_, MB_ERR_INVALID_CHARS, carry_.data() + i, static_cast<int>(length), nullptr,
+                              0) <= 0) {
+        return i;
+      }
+      i += length;
+    }
+    return 0;
+  }
+
   // The bytes of carry_ up to the last character that lies wholly in it.
   std::size_t WholeCharacters() const {
-    const auto* s = reinterpret_cast<const unsigned char*>(carry_.data());
     const std::size_t n = carry_.size();
     std::size_t i = 0;
     while (i < n) {
-      std::size_t length = 1;
-      if (code_page_ == 54936) {
-        if (s[i] >= 0x81 && s[i] <= 0xFE) length = (i + 1 < n && s[i + 1] >= 0x30 && s[i + 1] <= 0x39) ? 4 : 2;
-      } else if (IsDBCSLeadByteEx(code_page_, s[i])) {
-        length = 2;
-      }
+      const std::size_t length = LengthAt(i);
       if (i + length > n) return i;
       i += length;
     }
@@ -87,6 +106,17 @@ class TCodePageDecoder final : public TDecoder {
 };
 
 }  // namespace
+
+bool LegacyDefaultIsChinese() {
+  const unsigned page = GetACP();
+  return page == 936 || page == 54936;
+}
+
+std::string LegacyDefaultName() { return "CP" + std::to_string(GetACP()); }
+
+bool LegacyDefaultReadsFourByteGb18030() { return GetACP() == 54936; }
+
+bool Gb18030Available() { return IsValidCodePage(54936) != 0; }
 
 std::unique_ptr<TDecoder> MakeLegacyDecoder(const std::string& name, std::size_t offset_base) {
   return std::make_unique<TCodePageDecoder>(name, offset_base);

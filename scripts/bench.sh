@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: MIT
 # Builds the release build and runs the benchmarks: the Calculate path and its parts against the
 # baselines (each benchmark repeated, medians reported), the catalogue chart against the rating of
-# its rows, the whole pumprate-cli run with --chart against it without, then the window start on Xvfb against the same window written directly on Qt
-# (REPETITIONS rounds, at least 15), then the Windows program's window start under Wine against
-# the same window written directly on Win32 (REPETITIONS rounds, at least 31, on one processor;
-# the cross-build is in build/windows-bench).
+# its rows, the whole pumprate-cli run with --chart against it without, pumprate-cli's processor
+# time and peak memory on catalogue files, then the window start on Xvfb against the same window
+# written directly on Qt (REPETITIONS rounds, at least 15), then the Windows program's window start
+# under Wine against the same window written directly on Win32 (REPETITIONS rounds, at least 31, on
+# one processor; the cross-build is in build/windows-bench).
 #   scripts/bench.sh [REPETITIONS [BENCHMARK FLAGS...]]     (default 9 repetitions)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,8 @@ scripts/deps.sh test
 repetitions="${1:-9}"
 
 cmake --preset bench
-cmake --build --preset bench --target pumprate_bench chart_bench catalogue_memory pumprate pumprate-cli bare_window empty_window window_watch
+cmake --build --preset bench --target pumprate_bench chart_bench catalogue_memory pumprate-cli make_catalogue \
+  minimal_catalogue pumprate bare_window empty_window window_watch
 
 echo "== $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores"
 # Medians of the repetitions, the benchmarks' repetitions taken in random order so that a slow
@@ -39,6 +41,12 @@ small=$(build/bench/bench/catalogue_memory 100000 2>/dev/null | sed 's/.*VmHWM:[
 large=$(build/bench/bench/catalogue_memory 10000000 2>/dev/null | sed 's/.*VmHWM:[^0-9]*\([0-9]*\) kB.*/\1/')
 echo "pumprate-cli peak memory (VmHWM): 10^5 rows ${small} kB, 10^7 rows ${large} kB," \
   "difference $((large - small)) kB (target: within 1024 kB)"
+echo
+
+# pumprate-cli -o OUT FILE on a 10^6-row catalogue file against the same job done as plainly as it
+# can be, both on one processor, REPETITIONS rounds (at least 11) in turn; then its peak memory
+# for 10^5 and 10^7 rows as a process of its own.
+bench/catalogue_cpu.py -n "$((repetitions > 11 ? repetitions : 11))" build/bench
 echo
 
 bare=build/bench/bench/bare_window

@@ -47,3 +47,6 @@ struct TCalculation {
 };
 void CalculateInto(TCalculation& Result, std::string_view FlowText, std::string_view HeadText,
                    std::string_view SpeedText, rtl::TDecimalSeparator Separator);
+// The same for a duty already read and held as doubles: the rating and the two texts, by the steps
+// CalculateInto takes once its three texts are read.
+void RateInto(TCalculation& Result, const TPumpDuty& Duty, rtl::TDecimalSeparator Separator);

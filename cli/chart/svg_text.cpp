@@ -2,54 +2,22 @@
 #include "cli/chart/svg_text.h"
 
 #include <cmath>
-#include <cstdint>
 
 #include "platform/runtime/float_text.h"
+#include "platform/runtime/utf8.h"
 
 namespace chart_svg {
 namespace {
 
 constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
 
-// The character starting at text[i], and i moved past it; a byte that starts no well-formed UTF-8
-// sequence (overlong, a surrogate, beyond U+10FFFF, cut short) is kNotUtf8 and i moves by one.
+// The character starting at text[i], and i moved past it; bytes that are no well-formed UTF-8
+// (overlong, a surrogate, beyond U+10FFFF, cut short) are kNotUtf8, one for each run that begins
+// a character and cannot be continued.
 char32_t NextChar(std::string_view text, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
-  const std::uint8_t lead = byte(i);
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  }
-  std::size_t length;
-  char32_t c;
-  char32_t least;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, c = lead & 0x1F, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, c = lead & 0x0F, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, c = lead & 0x07, least = 0x10000;
-  } else {
-    ++i;
-    return kNotUtf8;
-  }
-  if (text.size() - i < length) {
-    ++i;
-    return kNotUtf8;
-  }
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) {
-      ++i;
-      return kNotUtf8;
-    }
-    c = (c << 6) | (byte(i + k) & 0x3F);
-  }
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-    ++i;
-    return kNotUtf8;
-  }
-  i += length;
-  return c;
+  const rtl::TUtf8Char c = rtl::DecodeUtf8(text.substr(i));
+  i += c.Length;
+  return c.Status == rtl::TUtf8Status::Valid ? c.Char : kNotUtf8;
 }
 
 bool AllowedInXml(char32_t c) {

@@ -10,7 +10,8 @@ set(installed_files
   share/doc/pumprate/copyright
   share/doc/pumprate/changelog.gz
   share/man/man1/pumprate.1.gz
-  share/man/man1/pumprate-cli.1.gz)
+  share/man/man1/pumprate-cli.1.gz
+  share/man/zh_CN/man1/pumprate-cli.1.gz)
 foreach(size IN LISTS SIZES)
   list(APPEND installed_files share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
 endforeach()

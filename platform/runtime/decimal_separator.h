@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/runtime/utf8.h"
+
 namespace rtl {
 
 // One character, held with its UTF-8 form so conversions can match and write it directly.
@@ -13,27 +15,8 @@ class TDecimalSeparator {
  public:
   constexpr TDecimalSeparator() noexcept : TDecimalSeparator(U'.') {}
   // c must be a Unicode scalar value (not a surrogate, at most U+10FFFF).
-  constexpr explicit TDecimalSeparator(char32_t c) noexcept : char_(c) {
-    if (c < 0x80) {
-      utf8_[0] = static_cast<char>(c);
-      size_ = 1;
-    } else if (c < 0x800) {
-      utf8_[0] = static_cast<char>(0xC0 | (c >> 6));
-      utf8_[1] = static_cast<char>(0x80 | (c & 0x3F));
-      size_ = 2;
-    } else if (c < 0x10000) {
-      utf8_[0] = static_cast<char>(0xE0 | (c >> 12));
-      utf8_[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      utf8_[2] = static_cast<char>(0x80 | (c & 0x3F));
-      size_ = 3;
-    } else {
-      utf8_[0] = static_cast<char>(0xF0 | (c >> 18));
-      utf8_[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      utf8_[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      utf8_[3] = static_cast<char>(0x80 | (c & 0x3F));
-      size_ = 4;
-    }
-  }
+  constexpr explicit TDecimalSeparator(char32_t c) noexcept
+      : char_(c), size_(static_cast<unsigned char>(EncodeUtf8(c, utf8_))) {}
   constexpr char32_t Char() const noexcept { return char_; }
   constexpr std::string_view Text() const noexcept { return {utf8_, size_}; }
   friend constexpr bool operator==(TDecimalSeparator a, TDecimalSeparator b) noexcept {
@@ -42,7 +25,7 @@ class TDecimalSeparator {
 
  private:
   char32_t char_;
-  char utf8_[4] = {};
+  char utf8_[kUtf8MaxLength] = {};
   unsigned char size_ = 0;
 };
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The reader: one pass over the text by the number syntax, its mantissa's digits gathered by one
-// of two accumulators that give the same value: a 64-bit integer while that is exact (the fast
-// reader), or an extended step for every digit (the rule itself).
+// The conversion of a scanned number (number_syntax.h) by the value rule, its mantissa's digits
+// gathered in one of two ways that give the same value: from the 64-bit integer the scan
+// gathered while that is exact (the fast reader), or by an extended step for every digit (the
+// rule itself).
 #include "platform/runtime/text_to_float.h"
 
 #include <cmath>
@@ -24,7 +25,6 @@ bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 // step rounded in extended precision.
 class TExtendedDigits {
  public:
-  TExtendedDigits() = default;
   explicit TExtendedDigits(Extended start) noexcept : value_(start) {}
   void Add(int digit) noexcept {
     value_ = value_ * 10;
@@ -33,97 +33,79 @@ class TExtendedDigits {
   Extended Value() const noexcept { return value_; }
 
  private:
-  Extended value_ = 0;
+  Extended value_;
+};
+
+// Adds the digits of part to digits by the rule; the integer part's group marks are passed over.
+void AddDigits(std::string_view part, TExtendedDigits& digits) noexcept {
+  for (const char c : part) {
+    if (IsDigit(c)) digits.Add(c - '0');
+  }
+}
+
+// The mantissa's value by the rule, every digit an extended step.
+struct TDigitByDigit {
+  static Extended Mantissa(const TNumberText& number) noexcept {
+    TExtendedDigits digits(0);
+    AddDigits(number.Integer, digits);
+    AddDigits(number.Fraction, digits);
+    return digits.Value();
+  }
 };
 
 // The same value with fewer extended steps. While the digits so far form an integer below 2^64,
-// every step of the rule is exact, since the 64-bit significand holds any such integer: so they
-// are accumulated in a 64-bit integer (19 significant digits at least) and converted once. From
+// every step of the rule is exact, since the 64-bit significand holds any such integer: the scan
+// gathered them in a 64-bit integer (19 significant digits at least), converted here once. From
 // the digit that could leave that range on, the rule goes on in extended precision from the
 // integer's exact extended value, so the result is the rule's to the last bit.
-class TIntegerDigits {
- public:
-  void Add(int digit) noexcept {
-    if (!extended_) [[likely]] {
-      if (integer_ <= kLargestBeforeDigit) [[likely]] {
-        integer_ = integer_ * 10 + static_cast<unsigned>(digit);
-        return;
-      }
-      extended_ = true;
-      rest_ = TExtendedDigits(static_cast<Extended>(integer_));
+struct TFromLeading {
+  static Extended Mantissa(const TNumberText& number) noexcept {
+    const Extended leading = static_cast<Extended>(number.Leading);
+    if (number.Rest == nullptr) [[likely]] return leading;
+    TExtendedDigits digits(leading);
+    const char* const fraction = number.Fraction.data();
+    if (number.Rest < fraction) {
+      AddDigits(number.Integer.substr(static_cast<std::size_t>(number.Rest - number.Integer.data())), digits);
+      AddDigits(number.Fraction, digits);
+    } else {
+      AddDigits(number.Fraction.substr(static_cast<std::size_t>(number.Rest - fraction)), digits);
     }
-    rest_.Add(digit);
+    return digits.Value();
   }
-  Extended Value() const noexcept { return extended_ ? rest_.Value() : static_cast<Extended>(integer_); }
-
- private:
-  // The largest integer that takes any further digit without reaching 2^64.
-  static constexpr std::uint64_t kLargestBeforeDigit = (UINT64_MAX - 9) / 10;
-
-  std::uint64_t integer_ = 0;
-  bool extended_ = false;
-  TExtendedDigits rest_;
 };
 
-// Whether text continues at i with the separator; the first byte alone decides for most texts.
-inline bool SeparatorAt(std::string_view text, std::size_t i, TDecimalSeparator separator) noexcept {
-  const std::string_view point = separator.Text();
-  if (i >= text.size() || text[i] != point[0]) return false;
-  return point.size() == 1 || text.substr(i).starts_with(point);
+// The value of a scanned number by the rule, its mantissa by TMantissa; a NaN when it overflows
+// the extended range (no number's value is a NaN). Runs in the program's x87 mode; no step raises
+// a fault. The value comes back in an x87 register: through memory, an extended value waits for
+// its store.
+template <typename TMantissa>
+[[gnu::always_inline]] inline Extended ValueOf(const TNumberText& number) noexcept {
+  const TExtendedMode mode;
+  const std::int64_t scale = std::int64_t{number.Exponent} - static_cast<std::int64_t>(number.Fraction.size());
+  Extended magnitude = ScaleByPowerOfTen(TMantissa::Mantissa(number), scale);
+  FpuBarrier(magnitude);  // formed before the caller's mode comes back
+  if (std::isinf(magnitude)) return std::numeric_limits<Extended>::quiet_NaN();
+  return number.Negative ? -magnitude : magnitude;
 }
 
-// The number syntax, with the mantissa's digits accumulated by TDigits; a NaN when the text is not
-// a number (no text reads as a NaN). Runs in the program's x87 mode; no step raises a fault. The
-// value comes back in an x87 register: through memory, an extended value waits for its store.
-template <typename TDigits>
+// The number syntax with the given separator and no grouping, then the value; a NaN when the
+// text is not a number.
+template <typename TMantissa>
 Extended TextToExtended(std::string_view text, TDecimalSeparator separator) noexcept {
-  constexpr Extended kNotANumber = std::numeric_limits<Extended>::quiet_NaN();
-  const TExtendedMode mode;
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n && text[i] == ' ') ++i;
-
-  bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-
-  TDigits mantissa;
-  bool has_mantissa = false;
-  std::int64_t fraction_digits = 0;
-  for (; i < n && IsDigit(text[i]); ++i) {
-    mantissa.Add(text[i] - '0');
-    has_mantissa = true;
+  TNumberText number;
+  if (ScanNumber(text, TNumberSyntax{separator, {}}, number) != TScan::Number) {
+    return std::numeric_limits<Extended>::quiet_NaN();
   }
-  if (SeparatorAt(text, i, separator)) {
-    i += separator.Text().size();
-    has_mantissa = true;
-    for (; i < n && IsDigit(text[i]); ++i) {
-      mantissa.Add(text[i] - '0');
-      ++fraction_digits;
-    }
-  }
-  if (!has_mantissa) return kNotANumber;
-
-  // Exponent: digits are taken only while the exponent so far is below 500, so 4999 is the
-  // largest that can be read and a digit left over makes the text invalid.
-  std::int64_t exponent = 0;
-  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    bool exponent_negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) exponent_negative = text[i++] == '-';
-    for (; i < n && IsDigit(text[i]) && exponent < 500; ++i) exponent = exponent * 10 + (text[i] - '0');
-    if (exponent_negative) exponent = -exponent;
-  }
-
-  while (i < n && text[i] == ' ') ++i;
-  if (i != n) return kNotANumber;
-
-  Extended magnitude = ScaleByPowerOfTen(mantissa.Value(), exponent - fraction_digits);
-  FpuBarrier(magnitude);  // formed before the caller's mode comes back
-  if (std::isinf(magnitude)) return kNotANumber;
-  return negative ? -magnitude : magnitude;
+  return ValueOf<TMantissa>(number);
 }
 
 bool IsNaN(Extended value) noexcept { return value != value; }
+
+bool Held(Extended read, Extended& value) noexcept {
+  if (IsNaN(read)) return false;
+  value = read;
+  return true;
+}
 
 [[noreturn, gnu::noinline]] void RaiseNotANumber(std::string_view text) {
   std::string message;
@@ -134,27 +116,22 @@ bool IsNaN(Extended value) noexcept { return value != value; }
   throw EConvertError(std::move(message));
 }
 
-// The reading with the mantissa's digits accumulated by TDigits, into value when it is a number.
-template <typename TDigits>
-bool TryRead(std::string_view text, Extended& value, TDecimalSeparator separator) noexcept {
-  const Extended read = TextToExtended<TDigits>(text, separator);
-  if (IsNaN(read)) return false;
-  value = read;
-  return true;
-}
-
 }  // namespace
 
+bool TryNumberValue(const TNumberText& number, Extended& value) noexcept {
+  return Held(ValueOf<TFromLeading>(number), value);
+}
+
 bool TryTextToFloat(std::string_view text, Extended& value, TDecimalSeparator separator) noexcept {
-  return TryRead<TIntegerDigits>(text, value, separator);
+  return Held(TextToExtended<TFromLeading>(text, separator), value);
 }
 
 bool TryTextToFloatDigitByDigit(std::string_view text, Extended& value, TDecimalSeparator separator) noexcept {
-  return TryRead<TExtendedDigits>(text, value, separator);
+  return Held(TextToExtended<TDigitByDigit>(text, separator), value);
 }
 
 Extended StrToFloat(std::string_view text, TDecimalSeparator separator) {
-  const Extended read = TextToExtended<TIntegerDigits>(text, separator);
+  const Extended read = TextToExtended<TFromLeading>(text, separator);
   if (IsNaN(read)) [[unlikely]] RaiseNotANumber(text);
   return read;
 }

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Reading numbers in the program's one number syntax: optional spaces, an optional sign, a
-// mantissa with an optional decimal separator, an optional exponent, optional spaces.
+// Reading numbers in the program's one number syntax (number_syntax.h: optional spaces, an
+// optional sign, a mantissa with an optional decimal separator, an optional exponent, optional
+// spaces), then converting them by the value rule.
 #pragma once
 
 #include <string_view>
 
 #include "platform/runtime/decimal_separator.h"
 #include "platform/runtime/extended.h"
+#include "platform/runtime/number_syntax.h"
 
 namespace rtl {
 
@@ -20,6 +22,10 @@ bool TryTextToFloat(std::string_view text, Extended& value, TDecimalSeparator se
 // The same reading with every digit taken by an extended step: the rule itself, slower, kept to
 // check TryTextToFloat against.
 bool TryTextToFloatDigitByDigit(std::string_view text, Extended& value, TDecimalSeparator separator) noexcept;
+
+// The value of a number scanned by ScanNumber, by the same rule; false when it is beyond the
+// extended range. Group marks in its integer part add nothing.
+bool TryNumberValue(const TNumberText& number, Extended& value) noexcept;
 
 // As TryTextToFloat; a text that is not a number raises EConvertError
 // "'<text>' is not a valid floating point value".

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <string>
 
 #include "platform/runtime/errors.h"
@@ -14,27 +17,43 @@ namespace {
 
 using test_support::ExampleDuty;
 using test_support::ExampleTexts;
+using test_support::ReferenceDuty;
+using test_support::ResultTexts;
 
-cli::TCsvRecord Record(std::string text, std::vector<std::string> cells, cli::TLineEnd end = cli::TLineEnd::LF,
-                       unsigned long long line = 2) {
-  cli::TCsvRecord record;
-  record.Text = std::move(text);
-  record.Cells = std::move(cells);
-  record.End = end;
-  record.Line = line;
-  return record;
+// A catalogue read from its whole text: every record as pumprate-cli writes it, and the counts.
+struct TRated {
+  std::string Out;
+  cli::TSummary Summary;
+};
+
+TRated Rate(const std::string& text, cli::TReadOptions options = {},
+            cli::TOutputFormat format = cli::TOutputFormat::Csv) {
+  cli::TStringSource source(text);
+  cli::TCatalogueReader reader(source, options);
+  cli::TCatalogue catalogue(reader, format);
+  TRated rated;
+  cli::TCatalogueRecord record;
+  cli::TRowResult result;
+  while (reader.Next(record)) {
+    switch (record.Kind) {
+      case cli::TCatalogueRecord::TKind::Header:
+        catalogue.WriteHeader(*record.Record, rated.Out);
+        break;
+      case cli::TCatalogueRecord::TKind::PassThrough:
+        catalogue.WritePassThrough(*record.Record, record.Verbatim, rated.Out);
+        break;
+      case cli::TCatalogueRecord::TKind::Data:
+        catalogue.Rate(*record.Record, result);
+        catalogue.Write(*record.Record, result, rated.Out);
+        break;
+    }
+  }
+  rated.Summary = catalogue.Summary();
+  return rated;
 }
 
-cli::TColumns Columns(std::optional<std::size_t> measured, std::size_t width) {
-  cli::TColumns columns;
-  columns.Header = true;
-  columns.Flow = 1;
-  columns.Head = 2;
-  columns.Speed = 3;
-  columns.Measured = measured;
-  columns.Width = width;
-  return columns;
-}
+// The rows after the header line.
+std::string Rows(const std::string& out) { return out.substr(out.find('\n') + 1); }
 
 struct TRowCase {
   const char* Name;
@@ -43,31 +62,16 @@ struct TRowCase {
   std::string Written;  // the row written with its appended cells
 };
 
-std::vector<std::string> Split(const std::string& text, char delimiter) {
-  std::vector<std::string> cells(1);
-  for (const char c : text) {
-    if (c == delimiter) {
-      cells.emplace_back();
-    } else {
-      cells.back() += c;
-    }
-  }
-  return cells;
-}
-
 class CatalogueRow : public testing::TestWithParam<TRowCase> {};
 
 TEST_P(CatalogueRow, IsWrittenAsReadWithItsResults) {
   const TRowCase& row = GetParam();
   const char delimiter = row.Separator[0] == ',' ? ';' : ',';
-  cli::TCatalogue catalogue(Columns(4, 5), rtl::TDecimalSeparator(static_cast<char32_t>(row.Separator[0])), delimiter,
-                            cli::TOutputFormat::Csv);
-  const cli::TCsvRecord record = Record(row.Text, Split(row.Text, delimiter), cli::TLineEnd::CRLF);
-  cli::TRowResult result;
-  catalogue.Rate(record, result);
-  std::string out;
-  catalogue.Write(record, result, out);
-  EXPECT_EQ(out, row.Written + "\r\n");
+  std::string header = "型号,Q,H,n,η\n";
+  std::replace(header.begin(), header.end(), ',', delimiter);
+  cli::TReadOptions options;
+  options.Decimal = row.Separator[0];
+  EXPECT_EQ(Rows(Rate(header + row.Text + "\r\n", options).Out), row.Written + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,8 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
         TRowCase{"rated_with_margin", "P1,50,20,2900,75", ".", "P1,50,20,2900,75," + ExampleTexts(",") + ",,0.104039294786716"},
         TRowCase{"percent_sign_and_spaces", "P1,50,20,2900, 74.5% ", ".",
                  "P1,50,20,2900, 74.5% ," + ExampleTexts(",") + ",,-0.395960705213284"},
+        TRowCase{"exponent", "P1,50,20,2900,7.45e1", ".",
+                 "P1,50,20,2900,7.45e1," + ExampleTexts(",") + ",,-0.395960705213284"},
+        TRowCase{"two_percent_signs", "P1,50,20,2900,74.5%%", ".",
+                 "P1,50,20,2900,74.5%%," + ExampleTexts(",") + ",'74.5%%' is not a valid floating point value,"},
+        TRowCase{"measured_overflow", "P1,50,20,2900,1e400", ".",
+                 "P1,50,20,2900,1e400," + ExampleTexts(",") + ",Floating point overflow,"},
         TRowCase{"decimal_comma", "P1;12,5;20;2900;60", ",",
-                 "P1;12,5;20;2900;60;65,9511118717776;59,8796353949022;;0,120364605097848"},
+                 "P1;12,5;20;2900;60;" + ResultTexts(ReferenceDuty("12.5", "20", "2900"), ";", ",") + ";;0,120364605097848"},
         TRowCase{"out_of_range_has_no_margin", "P1,12000,40,980,90", ".", "P1,12000,40,980,90,410.594681225397,超出范围,,"},
         TRowCase{"no_measured_value", "P1,50,20,2900,", ".", "P1,50,20,2900,," + ExampleTexts(",") + ",,"},
         TRowCase{"short_row_padded", "P1,50,20,2900", ".", "P1,50,20,2900,," + ExampleTexts(",") + ",,"},
@@ -91,51 +101,69 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Told to read commas as decimals in a comma-separated file, the results are quoted.
 TEST(Catalogue, ResultsAreQuotedWhenTheSeparatorIsTheDelimiter) {
-  cli::TCatalogue catalogue(Columns(std::nullopt, 4), rtl::TDecimalSeparator(U','), ',', cli::TOutputFormat::Csv);
-  const cli::TCsvRecord record = Record("P1,\"12,5\",20,2900", {"P1", "12,5", "20", "2900"});
-  cli::TRowResult result;
-  catalogue.Rate(record, result);
-  std::string out;
-  catalogue.Write(record, result, out);
-  EXPECT_EQ(out, "P1,\"12,5\",20,2900,\"65,9511118717776\",\"59,8796353949022\",\n");
+  cli::TReadOptions options;
+  options.Decimal = ',';
+  EXPECT_EQ(Rows(Rate("型号,Q,H,n\nP1,\"12,5\",20,2900\n", options).Out),
+            "P1,\"12,5\",20,2900,\"" + ResultTexts(ReferenceDuty("12.5", "20", "2900"), "\",\"", ",") + "\",\n");
 }
 
 TEST(Catalogue, HeaderGetsTheChineseCaptions) {
-  cli::TCatalogue catalogue(Columns(4, 6), rtl::TDecimalSeparator(U'.'), '\t', cli::TOutputFormat::Csv);
-  std::string out;
-  catalogue.WriteHeader(Record("型号\tQ\tH\tn\tη", {"型号", "Q", "H", "n", "η"}, cli::TLineEnd::CR), out);
-  EXPECT_EQ(out, "型号\tQ\tH\tn\tη\t\t比转速\t国家标准效率(%)\t错误信息\t效率裕量(百分点)\r");
+  const std::string out = Rate("型号\tQ\tH\tn\tη\t\r50\t20\t2900\t1\r").Out;
+  EXPECT_EQ(out.substr(0, out.find('\r') + 1), "型号\tQ\tH\tn\tη\t\t比转速\t国家标准效率(%)\t错误信息\t效率裕量(百分点)\r");
+}
+
+// The shortest text that reads back to a double, as JSON numbers are written.
+std::string Shortest(double value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
 TEST(Catalogue, JsonLinesHoldTheTextsAndNullsForABlankRow) {
-  cli::TCatalogue catalogue(Columns(std::nullopt, 4), rtl::TDecimalSeparator(U'.'), ',', cli::TOutputFormat::Jsonl);
-  std::string out;
-  cli::TRowResult result;
-  const auto write = [&](const cli::TCsvRecord& record) {
-    catalogue.Rate(record, result);
-    catalogue.Write(record, result, out);
+  TCalculation example;
+  RateInto(example, TPumpDuty{50, 20, 2900}, rtl::TDecimalSeparator(U'.'));
+  EXPECT_EQ(Rate("型号,Q,H,n\nP\"1,50,20,2900\n,,,\nP3,\"x\t\",20,2900", {}, cli::TOutputFormat::Jsonl).Out,
+            "{\"line\":2,\"label\":\"P\\\"1\",\"flow\":\"50\",\"head\":\"20\",\"speed\":\"2900\","
+            "\"specific_speed\":\"" + std::string(ExampleDuty().SpecificSpeed) + "\",\"efficiency\":\"" +
+                std::string(ExampleDuty().Efficiency) + "\",\"error\":null,"
+            "\"flow_value\":50,\"head_value\":20,\"speed_value\":2900,\"specific_speed_value\":" +
+                Shortest(example.Rating.SpecificSpeed) + ",\"efficiency_value\":" + Shortest(*example.Rating.Efficiency) +
+                "}\n"
+            "{\"line\":3,\"label\":null,\"flow\":null,\"head\":null,\"speed\":null,\"specific_speed\":null,"
+            "\"efficiency\":null,\"error\":null,\"flow_value\":null,\"head_value\":null,\"speed_value\":null,"
+            "\"specific_speed_value\":null,\"efficiency_value\":null}\n"
+            "{\"line\":4,\"label\":\"P3\",\"flow\":\"x\\t\",\"head\":\"20\",\"speed\":\"2900\",\"specific_speed\":null,"
+            "\"efficiency\":null,\"error\":\"'x\\t' is not a valid floating point value\",\"flow_value\":null,"
+            "\"head_value\":null,\"speed_value\":null,\"specific_speed_value\":null,\"efficiency_value\":null}\n");
+}
+
+// The numbers beside the texts are the doubles rated, each the shortest text that reads back to
+// them: a flow in L/s is the one converted to m³/h; a comma-decimal file's numbers are JSON numbers.
+TEST(Catalogue, JsonNumbersReadBackToTheDoublesRated) {
+  cli::TReadOptions options;
+  options.Decimal = ',';
+  const std::string out = Rate("型号;流量(L/s);扬程;转速;效率\nA;12,5;20;2900;76,5\n", options, cli::TOutputFormat::Jsonl).Out;
+  TCalculation expected;
+  const double flow = static_cast<double>(12.5L * 3.6L);
+  RateInto(expected, TPumpDuty{flow, 20, 2900}, rtl::TDecimalSeparator(U','));
+  const auto number = [&](const std::string& name) {
+    const std::size_t at = out.find("\"" + name + "\":");
+    EXPECT_NE(at, std::string::npos) << name;
+    return std::strtod(out.c_str() + at + name.size() + 3, nullptr);
   };
-  write(Record("P\"1,50,20,2900", {"P\"1", "50", "20", "2900"}, cli::TLineEnd::LF, 2));
-  write(Record(",,,", {"", "", "", ""}, cli::TLineEnd::LF, 3));
-  write(Record("P3,x\t,20,2900", {"P3", "x\t", "20", "2900"}, cli::TLineEnd::None, 4));
-  EXPECT_EQ(out,
-            "{\"line\":2,\"flow\":\"50\",\"head\":\"20\",\"speed\":\"2900\",\"specific_speed\":\"" +
-                std::string(ExampleDuty().SpecificSpeed) + "\",\"efficiency\":\"" + std::string(ExampleDuty().Efficiency) +
-                "\",\"error\":null}\n"
-            "{\"line\":3,\"flow\":null,\"head\":null,\"speed\":null,\"specific_speed\":null,\"efficiency\":null,"
-            "\"error\":null}\n"
-            "{\"line\":4,\"flow\":\"x\\t\",\"head\":\"20\",\"speed\":\"2900\",\"specific_speed\":null,"
-            "\"efficiency\":null,\"error\":\"'x\\t' is not a valid floating point value\"}\n");
+  EXPECT_EQ(number("flow_value"), flow);
+  EXPECT_EQ(number("head_value"), 20.0);
+  EXPECT_EQ(number("specific_speed_value"), expected.Rating.SpecificSpeed);
+  EXPECT_EQ(number("efficiency_value"), *expected.Rating.Efficiency);
+  EXPECT_EQ(number("margin_value"), cli::MarginOf(76.5, *expected.Rating.Efficiency));
+  EXPECT_NE(out.find("\"flow\":\"12,5\""), std::string::npos) << out;
+  EXPECT_NE(out.find(std::string("\"specific_speed\":\"") + std::string(expected.SpecificSpeed.View()) + "\""),
+            std::string::npos) << out;
 }
 
 TEST(Catalogue, SummaryCountsRowsErrorsBelowStandardAndOutsideTheNote) {
-  cli::TCatalogue catalogue(Columns(4, 5), rtl::TDecimalSeparator(U'.'), ',', cli::TOutputFormat::Csv);
-  cli::TRowResult result;
-  for (const std::string text : {"A,50,20,2900,70", "B,50,20,2900,80", "C,50,,2900,80", ",,,,", "D,2,80,2900,1",
-                                  "E,50,20,2900,x"}) {
-    catalogue.Rate(Record(text, Split(text, ',')), result);
-  }
-  const cli::TSummary& s = catalogue.Summary();
+  const cli::TSummary s =
+      Rate("型号,Q,H,n,η\nA,50,20,2900,70\nB,50,20,2900,80\nC,50,,2900,80\n,,,,\nD,2,80,2900,1\nE,50,20,2900,x\n")
+          .Summary;
   EXPECT_EQ(s.Rows, 6u);
   EXPECT_EQ(s.Rated, 4u);
   EXPECT_EQ(s.Errors, 2u);
@@ -143,7 +171,7 @@ TEST(Catalogue, SummaryCountsRowsErrorsBelowStandardAndOutsideTheNote) {
   EXPECT_EQ(s.BelowStandard, 1u);
   EXPECT_EQ(s.OutsideNote, 1u);
   EXPECT_EQ(cli::SummaryLine(s, true),
-            "6 rows, 4 rated, 2 errors (first at line 2: '' is not a valid floating point value), 1 blank, "
+            "6 rows, 4 rated, 2 errors (first at line 4: '' is not a valid floating point value), 1 blank, "
             "1 below the standard efficiency, 1 with ns outside 20~300");
 }
 
@@ -152,16 +180,6 @@ TEST(Margin, IsOneExtendedSubtractionRoundedToADouble) {
   const double standard = 74.8959607052133;
   EXPECT_EQ(cli::MarginOf(75, standard), static_cast<double>(75.0L - static_cast<long double>(standard)));
   EXPECT_EQ(cli::MarginOf(0.1, 0.3), static_cast<double>(static_cast<long double>(0.1) - static_cast<long double>(0.3)));
-}
-
-TEST(MeasuredValue, ReadsLikeTheWindowWithATrailingPercent) {
-  const rtl::TDecimalSeparator dot(U'.');
-  EXPECT_EQ(cli::ReadMeasured("78.50%", dot), 78.5);
-  EXPECT_EQ(cli::ReadMeasured(" 78.5 % ", dot), 78.5);
-  EXPECT_EQ(cli::ReadMeasured("7.85e1", dot), 78.5);
-  EXPECT_THROW(cli::ReadMeasured("78.5%%", dot), rtl::EConvertError);
-  EXPECT_THROW(cli::ReadMeasured("%", dot), rtl::EConvertError);
-  EXPECT_THROW(cli::ReadMeasured("1e400", dot), rtl::EOverflow);
 }
 
 }  // namespace

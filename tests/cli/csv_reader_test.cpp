@@ -71,7 +71,7 @@ TEST_P(CsvDialect, ReadsEachRecordAsWritten) {
       EXPECT_EQ(records[i].Text, row.Records[i].Text);
       EXPECT_EQ(records[i].End, row.Records[i].End);
       EXPECT_EQ(records[i].Line, row.Records[i].Line);
-      EXPECT_EQ(records[i].Cells, row.Records[i].Cells);
+      EXPECT_EQ(records[i].CellTexts(), row.Records[i].Cells);
       EXPECT_EQ(records[i].Unterminated, row.Records[i].Unterminated);
       joined += records[i].Text;
       joined += cli::LineEndText(records[i].End);
@@ -156,7 +156,7 @@ TEST(CsvReader, FirstLineIsReadAheadOnly) {
   reader.SetDelimiter(';');
   TCsvRecord record;
   ASSERT_TRUE(reader.Next(record));
-  EXPECT_EQ(record.Cells, (std::vector<std::string>{"a", "b\nc", "d"}));
+  EXPECT_EQ(record.CellTexts(), (std::vector<std::string>{"a", "b\nc", "d"}));
   ASSERT_TRUE(reader.Next(record));
   EXPECT_EQ(record.Line, 3u);
   EXPECT_FALSE(reader.Next(record));

@@ -41,7 +41,8 @@ std::string Rows(int n) {
 }
 
 std::string RatedRows(int n) {
-  std::string csv = "Q,H,n,比转速,国家标准效率(%),错误信息\n";
+  // An all-ASCII input's table starts with a byte-order mark, for the appended captions.
+  std::string csv = "\xEF\xBB\xBFQ,H,n,比转速,国家标准效率(%),错误信息\n";
   for (int i = 0; i < n; ++i) csv += "50,20,2900," + ExampleTexts(",") + ",\n";
   return csv;
 }

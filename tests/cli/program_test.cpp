@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/catalogue.h"
 #include "cli/csv_reader.h"
 #include "cli/dropped_file.h"
 #include "platform/runtime/errors.h"
@@ -128,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "12,5;20;2900\n1,5;20;2900\n",
                   {},
                   0,
-                  "12,5;20;2900;65,9511118717776;59,8796353949022;\n1,5;20;2900;22,8461353155155;17,8627360735151;\n"},
+                  kBom + "12,5;20;2900;65,9511118717776;59,8796353949022;\n1,5;20;2900;22,8461353155155;17,8627360735151;\n"},
         TFileCase{"quoted_cells_kept_as_written",
                   "\"型号\nmodel\",\"流量\",扬程,转速\n\"A, \"\"big\"\"\",\"50\",20,2900\n",
                   {},
@@ -139,28 +141,39 @@ INSTANTIATE_TEST_SUITE_P(
                   "Q,H,n,note\n50,20,2900,x\n50,,2900\n\n,,,\n-50,20,2900\n1e400,20,2900\n",
                   {},
                   1,
-                  "Q,H,n,note,比转速,国家标准效率(%),错误信息\n50,20,2900,x," + ExampleTexts(",") + ",\n"
+                  kBom + "Q,H,n,note,比转速,国家标准效率(%),错误信息\n50,20,2900,x," + ExampleTexts(",") + ",\n"
                   "50,,2900,,,,'' is not a valid floating point value\n,,,,,,\n,,,,,,\n"
                   "-50,20,2900,,,,Invalid floating point operation\n1e400,20,2900,,,,Floating point overflow\n"},
-        TFileCase{"only_blank_rows_exit_0", "Q,H,n\n\n", {}, 0, "Q,H,n,比转速,国家标准效率(%),错误信息\n,,,,,\n"},
+        TFileCase{"only_blank_rows_exit_0", "Q,H,n\n\n", {}, 0, kBom + "Q,H,n,比转速,国家标准效率(%),错误信息\n,,,,,\n"},
         TFileCase{"empty_file", "", {}, 0, ""},
         TFileCase{"columns_and_delimiter_given",
                   "a|50|20|2900\n",
                   {"--delimiter", "|", "--columns", "2,3,4"},
                   0,
-                  "a|50|20|2900|" + ExampleTexts("|") + "|\n"},
+                  kBom + "a|50|20|2900|" + ExampleTexts("|") + "|\n"},
         TFileCase{"header_refused", "Typ,Förderstrom,Förderhöhe,Drehzahl\n1,2,3,4\n", {}, 2, ""},
         TFileCase{"late_invalid_utf8", "Q,H,n\n50,20,2900\n" + std::string(70000, ' ') + "\xFF\n", {}, 2, ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// The shortest text that reads back to a double, as JSON numbers are written.
+std::string Shortest(double value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
 TEST(JsonLines, OneObjectPerDataRow) {
+  TCalculation example;
+  RateInto(example, TPumpDuty{50, 20, 2900}, rtl::TDecimalSeparator(U'.'));
   Folder folder;
   const TRun run = RunCli({"--format", "jsonl", folder.Write("in.csv", "Q,H,n,效率\n50,20,2900,76%\n")});
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Output,
-            "{\"line\":2,\"flow\":\"50\",\"head\":\"20\",\"speed\":\"2900\",\"specific_speed\":\"" +
+            "{\"line\":2,\"label\":null,\"flow\":\"50\",\"head\":\"20\",\"speed\":\"2900\",\"specific_speed\":\"" +
                 std::string(ExampleDuty().SpecificSpeed) + "\",\"efficiency\":\"" + std::string(ExampleDuty().Efficiency) +
-                "\",\"margin\":\"1.10403929478672\",\"error\":null}\n");
+                "\",\"margin\":\"1.10403929478672\",\"error\":null,\"flow_value\":50,\"head_value\":20,"
+                "\"speed_value\":2900,\"specific_speed_value\":" + Shortest(example.Rating.SpecificSpeed) +
+                ",\"efficiency_value\":" + Shortest(*example.Rating.Efficiency) + ",\"margin_value\":" +
+                Shortest(cli::MarginOf(76, *example.Rating.Efficiency)) + "}\n");
 }
 
 // A cell's control characters reach standard error escaped; the row's error cell is data and
@@ -169,7 +182,7 @@ TEST(ErrorMessages, EscapeTheCellOnStandardErrorOnly) {
   Folder folder;
   const TRun run = RunCli({folder.Write("in.csv", "Q,H,n\n\"\x1B]0;x\x07\r\n\",20,2900\n")});
   EXPECT_EQ(run.Status, 1);
-  EXPECT_EQ(run.Output, "Q,H,n,比转速,国家标准效率(%),错误信息\n\"\x1B]0;x\x07\r\n\",20,2900,,,\"'\x1B]0;x\x07\r\n' is "
+  EXPECT_EQ(run.Output, kBom + "Q,H,n,比转速,国家标准效率(%),错误信息\n\"\x1B]0;x\x07\r\n\",20,2900,,,\"'\x1B]0;x\x07\r\n' is "
                         "not a valid floating point value\"\n");
   EXPECT_NE(run.Error.find("(first at line 2: '\\x1B]0;x\\x07\\r\\n' is not a valid floating point value)"),
             std::string::npos)
@@ -217,7 +230,7 @@ TEST(Options, HelpFitsAScreenAndVersionNamesTheProgram) {
   const TRun help = RunCli({"--help"});
   EXPECT_EQ(help.Status, 0);
   EXPECT_LE(std::count(help.Output.begin(), help.Output.end(), '\n'), 24);
-  EXPECT_NE(help.Output.find("用法 Usage"), std::string::npos);
+  EXPECT_TRUE(help.Output.starts_with("Usage: pumprate-cli ")) << help.Output;
   const TRun version = RunCli({"--version"});
   EXPECT_EQ(version.Status, 0);
   EXPECT_TRUE(version.Output.starts_with("pumprate-cli ")) << version.Output;
@@ -255,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StandardInput, IsReadForADash) {
   const TRun run = RunCli({"-"}, "50;20;2900\n");
   EXPECT_EQ(run.Status, 0);
-  EXPECT_EQ(run.Output, "50;20;2900;" + ExampleTexts(";") + ";\n");
+  EXPECT_EQ(run.Output, kBom + "50;20;2900;" + ExampleTexts(";") + ";\n");
 }
 
 // ---- The output file ----
@@ -267,7 +280,7 @@ TEST(OutputFile, IsReplacedWhenCompleteAndNothingElseIsLeft) {
   const TRun run = RunCli({"-o", folder.Path("out.csv"), input});
   EXPECT_EQ(run.Status, 0) << run.Error;
   EXPECT_EQ(run.Output, "");
-  EXPECT_EQ(folder.Read("out.csv"), "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900," + ExampleTexts(",") + ",\n");
+  EXPECT_EQ(folder.Read("out.csv"), kBom + "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900," + ExampleTexts(",") + ",\n");
   EXPECT_EQ(folder.Files(), 2u);
 }
 
@@ -277,7 +290,7 @@ TEST(OutputFile, IsUntouchedWhenTheInputTurnsOutBad) {
   folder.Write("out.csv", "old");
   const TRun run = RunCli({"-o", folder.Path("out.csv"), input});
   EXPECT_EQ(run.Status, 2);
-  EXPECT_NE(run.Error.find("not valid UTF-8"), std::string::npos) << run.Error;
+  EXPECT_NE(run.Error.find("is not valid "), std::string::npos) << run.Error;
   EXPECT_EQ(folder.Read("out.csv"), "old");
   EXPECT_EQ(folder.Files(), 2u);  // no temporary file left beside it
 }
@@ -307,7 +320,7 @@ TEST(OutputFile, CreatesANewFileWithChineseName) {
   const std::string input = folder.Write("泵型录.csv", "Q,H,n\n50,20,2900\n");
   const TRun run = RunCli({"-o", folder.Path("结果.csv"), input});
   EXPECT_EQ(run.Status, 0) << run.Error;
-  EXPECT_EQ(folder.Read("结果.csv"), "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900," + ExampleTexts(",") + ",\n");
+  EXPECT_EQ(folder.Read("结果.csv"), kBom + "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900," + ExampleTexts(",") + ",\n");
 }
 
 #ifndef _WIN32
@@ -323,7 +336,7 @@ TEST(OutputFile, ReplacesTheFileALinkNamesKeepingItsPermissions) {
   const TRun run = RunCli({"-o", folder.Path("link.csv"), input});
   EXPECT_EQ(run.Status, 0) << run.Error;
   EXPECT_TRUE(fs::is_symlink(folder.Path("link.csv")));
-  EXPECT_EQ(folder.Read("real.csv"), "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900," + ExampleTexts(",") + ",\n");
+  EXPECT_EQ(folder.Read("real.csv"), kBom + "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900," + ExampleTexts(",") + ",\n");
   EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(folder.Files(), 3u);
 }
@@ -385,7 +398,7 @@ TEST(DroppedFiles, AreRatedBesideThemselvesNeverOverAFile) {
             kBom + "Q,H,n,比转速,国家标准效率(%),错误信息\n50,20,2900," + ExampleTexts(",") + ",\n");
   EXPECT_EQ(folder.Read("pumps.rated.txt"),
             kBom + "Q\tH\tn\t比转速\t国家标准效率(%)\t错误信息\n50\t20\t2900\t" + ExampleTexts("\t") + "\t\n");
-  EXPECT_NE(run.Error.find("book.xlsx is an Excel workbook: save it as CSV UTF-8 first"), std::string::npos)
+  EXPECT_NE(run.Error.find("book.xlsx is a workbook: save it as CSV UTF-8 first"), std::string::npos)
       << run.Error;
   EXPECT_NE(run.Error.find("泵.csv: 1 row, 1 rated"), std::string::npos) << run.Error;
 }

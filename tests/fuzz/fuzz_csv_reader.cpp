@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// libFuzzer target for reading a catalogue: any bytes are decoded (or refused as a whole), read as
-// CSV and rated; the rated table, read again, has one row for every input row, each starting with
-// that row as it was read; and choosing the columns from the first row either succeeds or refuses.
+// libFuzzer target for reading a catalogue: any bytes either are refused as a whole (encoding,
+// header, grouping) or are read, their header found and their rows rated; the rated table, read
+// again, has one record for every input record, each starting with that record as it was read.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "cli/catalogue.h"
+#include "cli/catalogue_reader.h"
 #include "cli/csv_reader.h"
 #include "cli/fatal_error.h"
-#include "cli/header.h"
-#include "cli/text_encoding.h"
 
 namespace {
 
@@ -32,10 +31,9 @@ class TWholeText final : public cli::TTextSource {
   std::size_t pos_ = 0;
 };
 
-std::vector<cli::TCsvRecord> ReadAll(const std::string& text, char& delimiter, bool detect) {
+std::vector<cli::TCsvRecord> ReadAll(const std::string& text, char delimiter) {
   TWholeText source(text);
   cli::TCsvReader reader(source);
-  if (detect) delimiter = cli::DetectDelimiter(reader.FirstLine());
   reader.SetDelimiter(delimiter);
   std::vector<cli::TCsvRecord> records;
   cli::TCsvRecord record;
@@ -46,33 +44,44 @@ std::vector<cli::TCsvRecord> ReadAll(const std::string& text, char& delimiter, b
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  std::string text;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  // The first byte picks a few of the user's choices, so that they are fuzzed too.
+  cli::TReadOptions options;
+  if (size > 0) {
+    options.Strict = (data[0] & 1) != 0;
+    if (data[0] & 2) options.Decimal = (data[0] & 4) ? ',' : '.';
+    if (data[0] & 8) options.MeasuredScale = cli::TMeasuredScale::Fraction;
+  }
+  cli::TStringSource source(bytes);
+  std::string out, in;
+  char delimiter = ',';
   try {
-    const cli::TEncoding encoding = cli::DetectEncoding(bytes, true);
-    cli::MakeDecoder(encoding)->Decode(bytes.substr(encoding.BomLength), true, text);
+    cli::TCatalogueReader reader(source, options);
+    delimiter = reader.Reading().Delimiter;
+    cli::TCatalogue catalogue(reader, cli::TOutputFormat::Csv);
+    cli::TCatalogueRecord record;
+    cli::TRowResult result;
+    while (reader.Next(record)) {
+      in += record.Record->Text;
+      in += cli::LineEndText(record.Record->End);
+      switch (record.Kind) {
+        case cli::TCatalogueRecord::TKind::Header:
+          catalogue.WriteHeader(*record.Record, out);
+          break;
+        case cli::TCatalogueRecord::TKind::PassThrough:
+          catalogue.WritePassThrough(*record.Record, record.Verbatim, out);
+          break;
+        case cli::TCatalogueRecord::TKind::Data:
+          catalogue.Rate(*record.Record, result);
+          catalogue.Write(*record.Record, result, out);
+          break;
+      }
+    }
   } catch (const cli::TFatalError&) {
     return 0;
   }
-  char delimiter = ',';
-  const std::vector<cli::TCsvRecord> records = ReadAll(text, delimiter, true);
-  if (records.empty()) return 0;
-  try {
-    cli::ChooseColumns(records[0].Cells, {});
-  } catch (const cli::TFatalError&) {
-  }
-  cli::TColumns columns;
-  columns.Width = records[0].Cells.size();
-  columns.Measured = 3;
-  cli::TCatalogue catalogue(columns, rtl::TDecimalSeparator(delimiter == ',' ? U'.' : U','), delimiter,
-                            cli::TOutputFormat::Csv);
-  std::string out;
-  cli::TRowResult result;
-  for (const cli::TCsvRecord& record : records) {
-    catalogue.Rate(record, result);
-    catalogue.Write(record, result, out);
-  }
-  const std::vector<cli::TCsvRecord> again = ReadAll(out, delimiter, false);
+  const std::vector<cli::TCsvRecord> records = ReadAll(in, delimiter);
+  const std::vector<cli::TCsvRecord> again = ReadAll(out, delimiter);
   if (again.size() != records.size()) std::abort();
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (!again[i].Text.starts_with(records[i].Text) || again[i].End != records[i].End) std::abort();

@@ -45,11 +45,11 @@ def main():
             expected = results + [""] if status == "OK" else ["", ""] + results
             rows.append((texts + [str(len(rows) + 1)], expected))
     catalogue = "".join(";".join(quoted(c) for c in cells) + "\r\n" for cells, _ in rows)
-    run = subprocess.run(command + ["--no-header", "--delimiter", ";", "--decimal", separator, "-"],
+    run = subprocess.run(command + ["--strict", "--no-header", "--delimiter", ";", "--decimal", separator, "-"],
                          input=catalogue.encode("utf-8"), capture_output=True)
     if run.returncode not in (0, 1):
         sys.exit(f"pumprate-cli exited {run.returncode}: {run.stderr.decode('utf-8', 'replace')}")
-    output = list(csv.reader(io.StringIO(run.stdout.decode("utf-8"), newline=""), delimiter=";"))
+    output = list(csv.reader(io.StringIO(run.stdout.decode("utf-8-sig"), newline=""), delimiter=";"))
     failures = 0
     if len(output) != len(rows):
         print(f"{len(rows)} rows in, {len(output)} rows out")
