@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/csv_reader.h"
+#include "cli/text_encoding.h"
 #include "tests/cli/cli_run.h"
 #include "ui/calculate_command.h"
 
@@ -207,12 +208,14 @@ struct TRefusal {
   std::string Bytes;
   const char* Says;
   const char* Option;
+  bool ChineseLegacyOnly = false;  // where the system's legacy encoding is GB18030 or code page 936
 };
 
 class CatalogueRefused : public testing::TestWithParam<TRefusal> {};
 
 // Nothing is written, and the message names the option that settles the question.
 TEST_P(CatalogueRefused, NamingTheOptionThatSettlesIt) {
+  if (GetParam().ChineseLegacyOnly && !cli::LegacyDefaultIsChinese()) GTEST_SKIP() << "the code page is not Chinese";
   Folder folder;
   const TRun run = RunCli({folder.Write("in.csv", GetParam().Bytes)});
   EXPECT_EQ(run.Status, 2);
@@ -230,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{"unknown_unit", "型号,流量(Imp gpm),扬程,转速\nA,30,20,2900\n", "'imp gpm'", "--units"},
         TRefusal{"western_european_text_read_as_gb18030",
                  "Typ,Q,H,n,Bemerkung\nA,50,20,2900,M\xFCller K\xFChlung\nB,50,20,2900,Gr\xFC\xDF" "e\n",
-                 "Chinese text", "--encoding cp1252"},
+                 "Chinese text", "--encoding cp1252", true},
         TRefusal{"no_header_among_the_first_rows", "Typ,Förderstrom,Förderhöhe,Drehzahl\n1,2,3,4\n", "first 20",
                  "--header-row"}),
     [](const auto& info) { return std::string(info.param.Name); });

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/text_encoding.h"
 #include "tests/cli/cli_run.h"
 #include "tests/support/reference_duties.h"
 
@@ -148,6 +149,8 @@ TEST(ChartFile, IsNeverTheTablesFile) {
 }
 
 TEST(ChartFile, IsUntouchedWhenTheInputTurnsOutBad) {
+  // A byte no legacy Chinese encoding holds: elsewhere the system's code page reads it.
+  if (!cli::LegacyDefaultIsChinese()) GTEST_SKIP() << "the system's code page is not Chinese";
   Folder folder;
   const std::string input = folder.Write("in.csv", "Q,H,n\n50,20,2900\n" + std::string(100000, '\n') + "\xFF\n");
   folder.Write("chart.svg", "old chart");
