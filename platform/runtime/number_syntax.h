@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The number syntax as a step of its own: a text scanned into its parts (sign, integer digits,
-// fraction digits, exponent) without computing its value; TryNumberValue (text_to_float.h)
-// converts the parts by the value rule.
+// fraction digits, exponent, and the integer its leading digits form) without converting it to a
+// floating-point value; TryNumberValue (text_to_float.h) converts the parts by the value rule.
 //
 // The syntax: optional spaces (the space character only), an optional sign, a mantissa of digits
 // with an optional decimal separator (at least a digit or the separator), an optional exponent
@@ -53,11 +53,6 @@ enum class TScan {
   NotANumber,
 };
 
-// Scans text by the syntax; number holds its parts when the result is TScan::Number, and is
-// unspecified otherwise. Inline: reading a number is on the Calculate command's path, where the
-// parts stay in registers on their way to the conversion.
-[[gnu::always_inline]] inline TScan ScanNumber(std::string_view text, const TNumberSyntax& syntax, TNumberText& number) noexcept;
-
 namespace number_syntax_detail {
 
 inline bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
@@ -99,7 +94,11 @@ std::size_t ScanGroups(std::string_view text, std::size_t start, std::size_t i, 
 
 }  // namespace number_syntax_detail
 
-[[gnu::always_inline]] inline TScan ScanNumber(std::string_view text, const TNumberSyntax& syntax, TNumberText& number) noexcept {
+// Scans text by the syntax; number holds its parts when the result is TScan::Number, and is
+// unspecified otherwise. Inline: reading a number is on the Calculate command's path, where the
+// parts stay in registers on their way to the conversion.
+[[gnu::always_inline]] inline TScan ScanNumber(std::string_view text, const TNumberSyntax& syntax,
+                                              TNumberText& number) noexcept {
   using number_syntax_detail::IsDigit;
   const std::size_t n = text.size();
   std::size_t i = 0;

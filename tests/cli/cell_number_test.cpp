@@ -189,6 +189,19 @@ TEST(CellNumber, MissingMarksAreNoNumberInADutyColumn) {
   }
 }
 
+// A plain ASCII cell is read where it stands; another is made plain in the caller's scratch, whose
+// buffer the next cell reuses.
+TEST(CellNumber, OnlyACellBeyondAsciiIsCopied) {
+  std::string scratch;
+  EXPECT_EQ(cli::ReadCellNumber("1,100 m3/h", kPointComma, kFlowUnits, false, scratch).Kind, TCellKind::Number);
+  EXPECT_TRUE(scratch.empty());
+  scratch.reserve(64);
+  const char* const buffer = scratch.data();
+  EXPECT_EQ(cli::ReadCellNumber("\uFF11\uFF12.\uFF15 m\u00B3/h", kPoint, kFlowUnits, false, scratch).Value, 12.5L);
+  EXPECT_EQ(cli::ReadCellNumber("\uFF13\uFF14.\uFF15", kPoint, kFlowUnits, false, scratch).Value, 34.5L);
+  EXPECT_EQ(scratch.data(), buffer);
+}
+
 // ---- The dialect from the cells read ahead ----
 
 struct TDecisionRow {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target for number reading: the fast reader and the digit-by-digit rule agree on every
 // text, to the last bit; any text either converts or raises the conversion or the overflow error;
-// and a converted double writes a text that reads back to itself.
+// a converted double writes a text that reads back to itself; and a scan that allows group marks
+// reads every plain number as the plain syntax does, and a grouped one as its digits without the
+// marks.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/float_to_text.h"
 #include "platform/runtime/fpu.h"
+#include "platform/runtime/number_syntax.h"
 #include "platform/runtime/text_to_float.h"
 
 namespace {
@@ -41,6 +44,35 @@ void Check(std::string_view text, rtl::TDecimalSeparator separator) {
   if (again != written) std::abort();
 }
 
+bool SameValue(const rtl::TNumberText& a, const rtl::TNumberText& b) {
+  rtl::Extended x = 0;
+  rtl::Extended y = 0;
+  const bool read_a = rtl::TryNumberValue(a, x);
+  const bool read_b = rtl::TryNumberValue(b, y);
+  return read_a == read_b && (!read_a || std::memcmp(&x, &y, 10) == 0);
+}
+
+void CheckGrouping(std::string_view text, rtl::TDecimalSeparator separator, std::string_view marks) {
+  rtl::TNumberText plain;
+  rtl::TNumberText grouped;
+  const rtl::TScan plain_scan = rtl::ScanNumber(text, rtl::TNumberSyntax{separator, {}}, plain);
+  const rtl::TScan grouped_scan = rtl::ScanNumber(text, rtl::TNumberSyntax{separator, marks}, grouped);
+  if (plain_scan == rtl::TScan::BadGrouping) std::abort();
+  if (plain_scan == rtl::TScan::Number && (grouped_scan != rtl::TScan::Number || !SameValue(plain, grouped))) {
+    std::abort();
+  }
+  if (grouped_scan != rtl::TScan::Number || grouped.GroupMark == 0) return;
+  std::string unmarked;
+  for (const char& c : text) {
+    if (c != grouped.GroupMark || &c < grouped.Integer.data() || &c >= grouped.Integer.data() + grouped.Integer.size()) {
+      unmarked += c;
+    }
+  }
+  rtl::TNumberText again;
+  if (rtl::ScanNumber(unmarked, rtl::TNumberSyntax{separator, {}}, again) != rtl::TScan::Number) std::abort();
+  if (!SameValue(grouped, again)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -48,5 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(text, rtl::TDecimalSeparator(U'.'));
   Check(text, rtl::TDecimalSeparator(U','));
   Check(text, rtl::TDecimalSeparator(U'\u066B'));
+  CheckGrouping(text, rtl::TDecimalSeparator(U'.'), ", ");
+  CheckGrouping(text, rtl::TDecimalSeparator(U','), ".");
   return 0;
 }
