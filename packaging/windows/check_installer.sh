@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the program with its installer under Wine, silently, checks what it put where and that
-# the uninstall entry and the installer name the product as the program's version information
-# does (with pumprate-cli's entry in the Send-to menu), then uninstalls it and checks that all of it is gone. Runs in the test run's Wine prefix
-# (WINEPREFIX).
+# the uninstall entry, the installer and the uninstaller name the product as the program's version
+# information does (with pumprate-cli's entry in the Send-to menu) and that the installer and the
+# uninstaller each describe themselves, then uninstalls it and checks that all of it is gone. Runs
+# in the test run's Wine prefix (WINEPREFIX).
 #   check_installer.sh SETUP.exe STAGE_FOLDER WINE_RUN FILE...
 # STAGE_FOLDER holds the packaged files, FILE... their names; the program is pumprate.exe.
 set -euo pipefail
@@ -74,7 +75,13 @@ check "registered with a quiet uninstaller" \
 for field in ProductName CompanyName LegalCopyright ProductVersion; do
   check "the installer's $field is the program's" \
     same "$field" "$(version "$setup" "$field")" "$(version "$stage/pumprate.exe" "$field")"
+  check "the uninstaller's $field is the program's" \
+    same "$field" "$(version "$folder/uninstall.exe" "$field")" "$(version "$stage/pumprate.exe" "$field")"
 done
+# The names the elevation prompt and Task Manager show.
+check "the installer describes itself" same FileDescription "$(version "$setup" FileDescription)" "$product installer"
+check "the uninstaller describes itself" \
+  same FileDescription "$(version "$folder/uninstall.exe" FileDescription)" "$product uninstaller"
 
 "$wine_run" "C:\\Program Files\\pumprate\\uninstall.exe" /S
 check "program folder, Start-menu and Send-to entries removed" gone
