@@ -3,8 +3,8 @@
 # Installs the program with its installer under Wine, silently, checks what it put where and that
 # the uninstall entry, the installer and the uninstaller name the product as the program's version
 # information does (with pumprate-cli's entry in the Send-to menu) and that the installer and the
-# uninstaller each describe themselves, then uninstalls it and checks that all of it is gone. Runs
-# in the test run's Wine prefix (WINEPREFIX).
+# uninstaller each describe themselves, then uninstalls it and checks that all of it is gone, the
+# uninstaller's temporary copy included. Runs in the test run's Wine prefix (WINEPREFIX).
 #   check_installer.sh SETUP.exe STAGE_FOLDER WINE_RUN FILE...
 # STAGE_FOLDER holds the packaged files, FILE... their names; the program is pumprate.exe.
 set -euo pipefail
@@ -41,6 +41,15 @@ crlf_only() { ! LC_ALL=C grep -q $'[^\r]$' "$1" && [ -s "$1" ]; }
 gone() {  # waits for the uninstaller, which runs on from a copy of itself after it returns
   for _ in $(seq 1 60); do
     [ ! -e "$folder" ] && [ ! -e "$shortcut" ] && ! send_to_entry && return 0
+    sleep 0.5
+  done
+  return 1
+}
+# The copy of itself the uninstaller runs from, in a folder ~nsuN.tmp of the user's temporary
+# folder, removed once it has ended.
+uninstaller_copy_gone() {
+  for _ in $(seq 1 60); do
+    find "$WINEPREFIX/drive_c/users" -path '*/Temp/~nsu*.tmp' 2>/dev/null | grep -q . || return 0
     sleep 0.5
   done
   return 1
@@ -86,5 +95,6 @@ check "the uninstaller describes itself" \
 "$wine_run" "C:\\Program Files\\pumprate\\uninstall.exe" /S
 check "program folder, Start-menu and Send-to entries removed" gone
 check "uninstall entry removed" unregistered
+check "the uninstaller's temporary copy removed" uninstaller_copy_gone
 
 [ "$failures" -eq 0 ] || exit 1

@@ -23,6 +23,7 @@ ManifestDPIAware true
 SetCompressor /SOLID lzma
 
 !include "FileFunc.nsh"
+!include "LogicLib.nsh"
 !include "MUI2.nsh"
 !include "${FILES}"
 
@@ -126,5 +127,19 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+
+  ; The uninstaller runs from a copy of itself in a folder ~nsuN.tmp of the user's temporary
+  ; folder, so that the installed one can be removed; the copy cannot remove itself, and NSIS
+  ; leaves it and its folder to the next restart. After a silent uninstall a hidden command
+  ; removes both once this process has ended, trying once a second for half a minute: it deletes
+  ; this program's own file only, then the folder only if that is empty. Two pings of the machine
+  ; itself are the second's wait (Wine has no timeout.exe).
+  ${GetParent} "$EXEDIR" $0
+  ${If} ${Silent}
+  ${AndIf} $0 == $TEMP
+    ; Started outside the folder, which cannot be removed while it is a process's current one.
+    SetOutPath "$TEMP"
+    ExecShell "" "$SYSDIR\cmd.exe" '/d /q /c for /l %n in (1,1,30) do @(ping -n 2 127.0.0.1 >nul & del /f /q "$EXEPATH" 2>nul & if not exist "$EXEPATH" rd "$EXEDIR" 2>nul & if not exist "$EXEDIR" exit )' SW_HIDE
+  ${EndIf}
 SectionEnd
 !endif
