@@ -17,8 +17,10 @@ files=("$@")
 here=$(dirname "$0")
 
 folder="$WINEPREFIX/drive_c/Program Files/pumprate"
-# The Send-to folder of the user the installer runs as.
-send_to_entry() { find "$WINEPREFIX/drive_c/users" -path '*/SendTo/泵效率评定 Pumprate.lnk' 2>/dev/null | grep -q .; }
+# The entry in the Send-to folder of the user the installer runs as, and the icon it shows.
+send_to_path() { find "$WINEPREFIX/drive_c/users" -path '*/SendTo/泵效率评定 Pumprate.lnk' 2>/dev/null | head -n 1; }
+send_to_entry() { [ -n "$(send_to_path)" ]; }
+send_to_icon() { python3 "$here/shortcut_icon.py" "$(send_to_path)"; }
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\pumprate'
 failures=0
 check() {  # check DESCRIPTION COMMAND...
@@ -73,6 +75,8 @@ check "LICENSE.txt has Windows line ends" crlf_only "$folder/LICENSE.txt"
 check "uninstaller installed" test -f "$folder/uninstall.exe"
 check "Start-menu entry for all users named \"$product\"" test -f "$shortcut"
 check "Send-to entry for the installing user" send_to_entry
+check "the Send-to entry shows pumprate-cli.exe's icon" \
+  same IconLocation "$(send_to_icon)" 'C:\Program Files\pumprate\pumprate-cli.exe,0'
 check "registered under Apps by the program's product name" same DisplayName "$(registered DisplayName)" "$product"
 check "registered with the program's company as publisher" same Publisher "$(registered Publisher)" "$company"
 check "registered with the program's version" \
