@@ -191,6 +191,10 @@ std::optional<LRESULT> TWin32Application::OnMessage(UINT Message, WPARAM WParam,
     case WM_SETTINGCHANGE:
       if (events_.SettingChange) events_.SettingChange();
       return 0;
+    case WM_DPICHANGED:
+      // The task-bar button's icons at the new density; the window itself has no size to change.
+      ShowApplicationIcons(Handle(), HIWORD(WParam));
+      return 0;
     default: break;
   }
   return std::nullopt;
