@@ -101,8 +101,10 @@ def main():
             images.append((width, height, colours, bits, data[offset:offset + size]))
     images.append((SIZE, SIZE, 16, 4, bitmap_image(*read_palette_png(png))))
     images += large
-    # By size (0 stands for 256), then by colour depth.
-    images.sort(key=lambda image: (image[0] or 256, image[3]))
+    # Largest first (0 stands for 256), the deepest colours first within a size: a loader that
+    # takes the first of two sizes equally near the one asked for (Wine's) then takes the larger
+    # and scales it down, as LoadIconWithScaleDown does on Windows.
+    images.sort(key=lambda image: (image[0] or 256, image[3]), reverse=True)
 
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
