@@ -140,10 +140,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR options, int show) {
   HICON large_icon = nullptr;
   HICON small_icon = nullptr;
   if (application_window) {
-    large_icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                               GetSystemMetrics(SM_CYICON), LR_SHARED));
-    small_icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    // As the program loads them: LoadIconWithScaleDown of the version 6 common controls, at the
+    // system's icon sizes.
+    using TLoad = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
+    const auto load = reinterpret_cast<TLoad>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"comctl32.dll"), "LoadIconWithScaleDown")));
+    if (load != nullptr) {
+      load(instance, MAKEINTRESOURCEW(1), GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), &large_icon);
+      load(instance, MAKEINTRESOURCEW(1), GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), &small_icon);
+    }
     WNDCLASSEXW owner_class{sizeof owner_class};
     owner_class.lpfnWndProc = DefWindowProcW;
     owner_class.hInstance = instance;

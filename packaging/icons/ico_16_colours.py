@@ -3,8 +3,10 @@
 # Puts into a Windows .ico the 32 x 32, 16-colour picture: the palette image pumprate-32.png
 # stored as a 4-bit palette bitmap with its transparency as the icon's mask, beside the
 # true-colour pictures the file already holds (an earlier 32 x 32 4-bit picture is replaced).
-# Shells that draw in 16 colours take it; today's shells take the true-colour ones.
-#   ico_16_colours.py PALETTE.png ICON.ico
+# Shells that draw in 16 colours take it; today's shells take the true-colour ones. Each LARGE.png
+# given goes in as it is, PNG-compressed, as Windows Vista and later read pictures of 256 px
+# (replacing a picture of its size and depth).
+#   ico_16_colours.py PALETTE.png ICON.ico [LARGE.png...]
 import struct
 import sys
 import zlib
@@ -74,8 +76,18 @@ def bitmap_image(rows, palette):
     return header + colours + pixels + mask
 
 
+def png_picture(path):
+    """(width, height, colours, bit count, image bytes) of a true-colour PNG stored as it is."""
+    data = open(path, "rb").read()
+    width, height, depth, colour = struct.unpack(">IIBB", data[16:26])
+    if data[:8] != b"\x89PNG\r\n\x1a\n" or (depth, colour) != (8, 6) or not width == height <= 256:
+        sys.exit(f"{path}: wanted a square 8-bit RGBA PNG of 256 px at most")
+    return (width % 256, height % 256, 0, 32, data)
+
+
 def main():
     png, ico = sys.argv[1:3]
+    large = [png_picture(path) for path in sys.argv[3:]]
     data = open(ico, "rb").read()
     reserved, kind, count = struct.unpack("<HHH", data[:6])
     if (reserved, kind) != (0, 1):
@@ -83,11 +95,16 @@ def main():
     images = []  # (width, height, colours, bit count, image bytes)
     for i in range(count):
         width, height, colours, _, _, bits, size, offset = struct.unpack("<BBBBHHII", data[6 + 16 * i:22 + 16 * i])
-        if not (width == height == SIZE and bits == 4):
+        replaced = (width == height == SIZE and bits == 4) or any(
+            (width, height, bits) == (picture[0], picture[1], picture[3]) for picture in large)
+        if not replaced:
             images.append((width, height, colours, bits, data[offset:offset + size]))
     images.append((SIZE, SIZE, 16, 4, bitmap_image(*read_palette_png(png))))
-    # By size (0 stands for 256), then by colour depth.
-    images.sort(key=lambda image: (image[0] or 256, image[3]))
+    images += large
+    # Largest first (0 stands for 256), the deepest colours first within a size: a loader that
+    # takes the first of two sizes equally near the one asked for (Wine's) then takes the larger
+    # and scales it down, as LoadIconWithScaleDown does on Windows.
+    images.sort(key=lambda image: (image[0] or 256, image[3]), reverse=True)
 
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)

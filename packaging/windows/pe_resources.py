@@ -6,13 +6,24 @@
 #                                        "Key=Value" a line, then "icon WxH BITS-bit" for each
 #                                        picture of the first icon group
 #   pe_resources.py FILE.exe LICENSE     checks the program's: a 16-colour 32 x 32 picture beside
-#                                        true-colour ones; a product name and versions; a
-#                                        copyright and company that agree with the licence's
-#                                        copyright line; a lower-case file name
+#                                        true-colour ones at every size Windows asks for; a
+#                                        product name and versions; a copyright and company that
+#                                        agree with the licence's copyright line; a lower-case
+#                                        file name; a manifest that runs it as the user
+#   pe_resources.py FILE.exe LICENSE PROGRAM.exe DESCRIPTION
+#                                        the same checks, and that FILE is PROGRAM's companion:
+#                                        the same product name, versions, company, copyright and
+#                                        icon, a manifest that differs from PROGRAM's in the
+#                                        assembly's name alone, and DESCRIPTION as its own
+import re
 import struct
 import sys
 
-RT_GROUP_ICON, RT_VERSION = 14, 16
+RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 14, 16, 24
+# The true-colour sizes: small icons at 100, 125, 150 and 200 % scaling (16, 20, 24, 32 px), large
+# ones at the same (32, 40, 48, 64 px), and Explorer's largest view.
+ICON_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+SHARED_STRINGS = ("ProductName", "ProductVersion", "FileVersion", "CompanyName", "LegalCopyright")
 
 
 class PeFile:
@@ -106,12 +117,20 @@ def icons(pe):
     return result
 
 
-def check_program(pe, licence):
+def manifest(pe):
+    """The manifest's text, with its assembly's name left out; None if there is none."""
+    data = pe.resource(RT_MANIFEST, 1)
+    if data is None:
+        return None
+    return re.sub(r'(<assemblyIdentity type="win32" name=)"[^"]*"', r"\1", data.decode("utf-8"), count=1)
+
+
+def check_program(pe, licence, program=None, description=None):
     failures = []
     pictures = icons(pe)
     if (32, 32, 4) not in pictures:
         failures.append("no 32 x 32 16-colour (4-bit) icon picture")
-    for size in (16, 32, 48, 256):
+    for size in ICON_SIZES:
         if (size, size, 32) not in pictures:
             failures.append(f"no {size} x {size} true-colour icon picture")
     strings = version_strings(pe.resource(RT_VERSION, 1))
@@ -127,6 +146,22 @@ def check_program(pe, licence):
     if strings.get("OriginalFilename", "").lower() != strings.get("OriginalFilename", "") or \
             not strings.get("OriginalFilename", "").endswith(".exe"):
         failures.append(f"OriginalFilename {strings.get('OriginalFilename')!r} is no lower-case .exe name")
+    own_manifest = manifest(pe)
+    if own_manifest is None:
+        failures.append("no manifest")
+    elif 'requestedExecutionLevel level="asInvoker"' not in own_manifest:
+        failures.append("the manifest does not run the program as the user who starts it")
+    if program is not None:
+        program_strings = version_strings(program.resource(RT_VERSION, 1))
+        for key in SHARED_STRINGS:
+            if strings.get(key) != program_strings.get(key):
+                failures.append(f"{key} {strings.get(key)!r}, the program's is {program_strings.get(key)!r}")
+        if strings.get("FileDescription") != description:
+            failures.append(f"FileDescription {strings.get('FileDescription')!r}, expected {description!r}")
+        if pictures != icons(program):
+            failures.append("the icon's pictures are not the program's")
+        if own_manifest != manifest(program):
+            failures.append("the manifest differs from the program's in more than the assembly's name")
     for failure in failures:
         print("FAILED:", failure)
     if failures:
@@ -136,11 +171,14 @@ def check_program(pe, licence):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        sys.exit("usage: pe_resources.py FILE.exe [LICENSE]")
+    if len(sys.argv) not in (2, 3, 5):
+        sys.exit("usage: pe_resources.py FILE.exe [LICENSE [PROGRAM.exe DESCRIPTION]]")
     pe = PeFile(sys.argv[1])
     if len(sys.argv) == 3:
         check_program(pe, sys.argv[2])
+        return
+    if len(sys.argv) == 5:
+        check_program(pe, sys.argv[2], PeFile(sys.argv[3]), sys.argv[4])
         return
     for key, value in version_strings(pe.resource(RT_VERSION, 1)).items():
         print(f"{key}={value}")

@@ -8,12 +8,22 @@
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0.0 -DPRODUCT=Pumprate -DPUBLISHER=... -DCOPYRIGHT=...
 ;            -DSTAGE=dir -DFILES=path/packaged_files.nsh -DICON=path/pumprate.ico
 ;            -DOUTFILE=path/pumprate-1.0.0-setup.exe pumprate.nsi
+;
+; The uninstaller names itself in its own version information ("Pumprate uninstaller", which the
+; elevation prompt and Task Manager show), so it is made by a run of its own, before the
+; installer: with -DEXPORT_UNINSTALLER=path/uninstall.exe makensis writes the uninstaller there
+; (its installer, OUTFILE, is not used), and with -DUNINSTALLER=path/uninstall.exe the installer
+; installs that file.
+!ifndef EXPORT_UNINSTALLER & UNINSTALLER
+  !error "name the uninstaller to make (EXPORT_UNINSTALLER) or to install (UNINSTALLER)"
+!endif
 ; A 64-bit installer, like the program it installs.
 Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 
 !include "FileFunc.nsh"
+!include "LogicLib.nsh"
 !include "MUI2.nsh"
 !include "${FILES}"
 
@@ -33,7 +43,13 @@ VIAddVersionKey "ProductName" "${PRODUCT}"
 VIAddVersionKey "CompanyName" "${PUBLISHER}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "FileVersion" "${VERSION}"
-VIAddVersionKey "FileDescription" "${PRODUCT} installer"
+!ifdef EXPORT_UNINSTALLER
+  VIAddVersionKey "FileDescription" "${PRODUCT} uninstaller"
+  ; The uninstaller as makensis makes it, before any installer writes it.
+  !uninstfinalize 'cp "%1" "${EXPORT_UNINSTALLER}"'
+!else
+  VIAddVersionKey "FileDescription" "${PRODUCT} installer"
+!endif
 VIAddVersionKey "LegalCopyright" "${COPYRIGHT}"
 
 !define MUI_ICON "${ICON}"
@@ -41,8 +57,10 @@ VIAddVersionKey "LegalCopyright" "${COPYRIGHT}"
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
-!insertmacro MUI_UNPAGE_CONFIRM
-!insertmacro MUI_UNPAGE_INSTFILES
+!ifdef EXPORT_UNINSTALLER
+  !insertmacro MUI_UNPAGE_CONFIRM
+  !insertmacro MUI_UNPAGE_INSTFILES
+!endif
 !insertmacro MUI_LANGUAGE "SimpChinese"
 !insertmacro MUI_LANGUAGE "English"
 
@@ -51,10 +69,12 @@ Function .onInit
   SetShellVarContext all
 FunctionEnd
 
+!ifdef EXPORT_UNINSTALLER
 Function un.onInit
   SetRegView 64
   SetShellVarContext all
 FunctionEnd
+!endif
 
 !macro InstallFile Name
   File "${STAGE}/${Name}"
@@ -66,13 +86,19 @@ FunctionEnd
 
 Section "${PRODUCT}"
   SetOutPath "$INSTDIR"
-  !insertmacro PackagedFiles InstallFile
+!ifdef EXPORT_UNINSTALLER
+  ; Only for makensis to make the uninstaller; this installer is never run.
   WriteUninstaller "$INSTDIR\uninstall.exe"
+  Return
+!else
+  !insertmacro PackagedFiles InstallFile
+  File "/oname=uninstall.exe" "${UNINSTALLER}"
+!endif
 
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\pumprate.exe"
   ; The Send-to folder is the user's own; the installing user gets the entry.
   SetShellVarContext current
-  CreateShortcut "$SENDTO\${SENDTO_ENTRY}.lnk" "$INSTDIR\pumprate-cli.exe"
+  CreateShortcut "$SENDTO\${SENDTO_ENTRY}.lnk" "$INSTDIR\pumprate-cli.exe" "" "$INSTDIR\pumprate-cli.exe" 0
   SetShellVarContext all
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -91,6 +117,7 @@ Section "${PRODUCT}"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
+!ifdef EXPORT_UNINSTALLER
 Section "Uninstall"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   SetShellVarContext current
@@ -100,4 +127,19 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+
+  ; The uninstaller runs from a copy of itself in a folder ~nsuN.tmp of the user's temporary
+  ; folder, so that the installed one can be removed; the copy cannot remove itself, and NSIS
+  ; leaves it and its folder to the next restart. After a silent uninstall a hidden command
+  ; removes both once this process has ended, trying once a second for half a minute: it deletes
+  ; this program's own file only, then the folder only if that is empty. Two pings of the machine
+  ; itself are the second's wait (Wine has no timeout.exe).
+  ${GetParent} "$EXEDIR" $0
+  ${If} ${Silent}
+  ${AndIf} $0 == $TEMP
+    ; Started outside the folder, which cannot be removed while it is a process's current one.
+    SetOutPath "$TEMP"
+    ExecShell "" "$SYSDIR\cmd.exe" '/d /q /c for /l %n in (1,1,30) do @(ping -n 2 127.0.0.1 >nul & del /f /q "$EXEPATH" 2>nul & if not exist "$EXEPATH" rd "$EXEDIR" 2>nul & if not exist "$EXEDIR" exit )' SW_HIDE
+  ${EndIf}
 SectionEnd
+!endif

@@ -5,12 +5,13 @@
 # starts), on an X screen large enough for the largest. Measured from beside it by window_probe:
 # at 96 dpi the layout is taken as the reference; at every other density the client area is the
 # reference's scaled by D/96 (±3 px), every control's rectangle the reference's scaled (within 3 %
-# or 2 px), no scroll bar shows and the whole window lies on the screen. The Confirm dialog's icon
-# and text are not cut, it is wider at each density than at the one before, and OK ends the
-# program with status 0. Inside a program of its own at each density, win32_window_tests checks
-# that every caption fits its control in its own font, that the rule is one unbroken line whole
-# to its end, that Tabbing through the result boxes leaves both showing their beginning, and that
-# the Confirm dialog's text stands centred on its icon as in the system's message box.
+# or 2 px), no scroll bar shows, the whole window lies on the screen and both of the program's
+# windows carry the application icon at the density's sizes. The Confirm dialog's icon and text
+# are not cut, it is wider at each density than at the one before, and OK ends the program with
+# status 0. Inside a program of its own at each density, win32_window_tests checks that every
+# caption fits its control in its own font, that the rule is one unbroken line whole to its end,
+# that Tabbing through the result boxes leaves both showing their beginning, and that the Confirm
+# dialog's text stands centred on its icon as in the system's message box.
 #   dpi_end_to_end.sh WINE_RUN WINDOW_PROBE.exe PUMPRATE.exe WIN32_WINDOW_TESTS.exe [SCREENSHOT.png]
 # With SCREENSHOT, the window at 144 dpi with the sample duty rated is saved there.
 set -euo pipefail
@@ -24,6 +25,22 @@ set_dpi() { "$wine_run" reg add "$desktop" /v LogPixels /t REG_DWORD /d "$1" /f 
 # Puts the prefix back to 96 dpi for the tests after this one, whatever happened.
 restore_dpi() { "$wine_run" reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1 || true; }
 dialog_shows() { "$wine_run" "$probe" dialog "$1" >/dev/null 2>&1; }
+
+# The icons at this density, as Form1 and the window behind the task-bar button hand them to the
+# window manager: the large and the small icon at the sizes Windows asks for (small 16, 20, 24,
+# 28, 32 px at 96 to 192 dpi, large twice that), each the program's own picture of that size where
+# its .ico has one, and 28 and 56 px made from the next larger.
+icon_file="$(dirname "$0")/../../packaging/icons/pumprate.ico"
+check_icons() {  # check_icons DPI FORM
+  local dpi=$1 small=$(($1 / 6)) window owner
+  owner=$(xprop -id "$2" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+  for window in "$2" "$owner"; do
+    xprop -notype -id "$window" 32c _NET_WM_ICON >"$x_work/icons.txt"
+    python3 "$(dirname "$0")/window_icons.py" "$icon_file" $((2 * small)) "$small" <"$x_work/icons.txt" \
+      >"$x_work/icons-checked.txt" 2>&1 || fail "at $dpi dpi, window $window: $(cat "$x_work/icons-checked.txt")"
+  done
+  echo "icons at $dpi dpi: $(cat "$x_work/icons-checked.txt")"
+}
 
 x_start
 trap 'restore_dpi; x_cleanup' EXIT
@@ -39,6 +56,7 @@ for dpi in 96 120 144 168 192; do
   x_pids+=("$x_program_pid")
   form=$(x_window Form1 60) || fail "no window titled Form1 appeared at $dpi dpi"
   xdotool windowactivate --sync "$form"
+  check_icons "$dpi" "$form"
   if [ "$dpi" = 96 ]; then
     "$wine_run" "$probe" layout | tr -d '\r' >"$reference" || fail "could not read the layout at 96 dpi"
     grep -q '^control' "$reference" || fail "no controls in the layout at 96 dpi: $(cat "$reference")"

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/toolkit/win32/win32_icons.h"
 #include "platform/toolkit/win32/win32_text.h"
 
 namespace toolkit::win32 {
@@ -20,25 +21,6 @@ constexpr UINT kActivateMainForm = WM_APP + 1;
 
 TWin32Application* the_application = nullptr;
 
-// The name of the executable's first icon group, as Explorer shows it.
-BOOL CALLBACK TakeFirstIcon(HMODULE, LPCWSTR, LPWSTR Name, LONG_PTR Result) {
-  auto* first = reinterpret_cast<std::wstring*>(Result);
-  if (IS_INTRESOURCE(Name)) {
-    *first = L"#" + std::to_wstring(reinterpret_cast<ULONG_PTR>(Name));
-  } else {
-    *first = Name;
-  }
-  return FALSE;
-}
-
-HICON LoadFirstIcon(int Width, int Height) {
-  std::wstring name;
-  EnumResourceNamesW(nullptr, MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */, TakeFirstIcon,
-                     reinterpret_cast<LONG_PTR>(&name));
-  if (name.empty()) return nullptr;
-  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_ICON, Width, Height, LR_SHARED));
-}
-
 }  // namespace
 
 TWin32Application* TWin32Application::Instance() noexcept { return the_application; }
@@ -46,8 +28,11 @@ TWin32Application* TWin32Application::Instance() noexcept { return the_applicati
 TWin32Application::TWin32Application(native::TApplicationEvents Events) : events_(std::move(Events)) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};  // tabs: tooltips
   InitCommonControlsEx(&controls);
-  large_icon_ = LoadFirstIcon(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
-  small_icon_ = LoadFirstIcon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+  // The icons for the system's density, which the window classes carry; a window at another
+  // density is given its own.
+  const TApplicationIcons icons = ApplicationIcons(WindowDpi(nullptr));
+  large_icon_ = icons.Large;
+  small_icon_ = icons.Small;
 
   // A window of no size at the screen's centre: it shows nothing but its task-bar button, and
   // minimising it is what minimises the application.
@@ -55,6 +40,7 @@ TWin32Application::TWin32Application(native::TApplicationEvents Events) : events
   const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
   CreateOwn(kApplicationClass, 0, WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, L"",
             RECT{x, y, x, y}, nullptr, large_icon_, small_icon_);
+  ShowApplicationIcons(Handle(), WindowDpi(Handle()));
   the_application = this;
 }
 
@@ -204,6 +190,10 @@ std::optional<LRESULT> TWin32Application::OnMessage(UINT Message, WPARAM WParam,
       return 0;
     case WM_SETTINGCHANGE:
       if (events_.SettingChange) events_.SettingChange();
+      return 0;
+    case WM_DPICHANGED:
+      // The task-bar button's icons at the new density; the window itself has no size to change.
+      ShowApplicationIcons(Handle(), HIWORD(WParam));
       return 0;
     default: break;
   }

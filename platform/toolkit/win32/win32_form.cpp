@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/toolkit/win32/win32_accessibility.h"
+#include "platform/toolkit/win32/win32_icons.h"
 #include "platform/toolkit/win32/win32_text.h"
 
 namespace toolkit::win32 {
@@ -35,6 +36,7 @@ TWin32Form::TWin32Form(native::TFormEvents Events, const native::TFormDesign& De
                           : RECT{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
   CreateOwn(kFormClass, 0, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, Utf16(Design.Caption).c_str(), bounds, owner_,
             Owner.LargeIcon, Owner.SmallIcon);
+  ShowApplicationIcons(Handle(), ScreenDpi());
   HoldAnnotationsUntilShown(Handle());
 }
 
@@ -358,6 +360,7 @@ std::optional<LRESULT> TWin32Form::OnMessage(UINT Message, WPARAM WParam, LPARAM
       const TBounds bounds{static_cast<int>(suggested.left), static_cast<int>(suggested.top),
                            static_cast<int>(suggested.right - suggested.left),
                            static_cast<int>(suggested.bottom - suggested.top)};
+      ShowApplicationIcons(Handle(), HIWORD(WParam));
       if (events_.DpiChanged) {
         events_.DpiChanged(HIWORD(WParam), bounds);
       } else {
