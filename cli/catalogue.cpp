@@ -73,9 +73,6 @@ void AppendJsonField(std::string_view name, const std::string_view* value, std::
   }
 }
 
-std::string Plural(unsigned long long n, std::string_view one, std::string_view many) {
-  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
 
 }  // namespace
 
@@ -85,13 +82,25 @@ double MarginOf(double measured, double standard) {
       measured, standard);
 }
 
-std::string SummaryLine(const TSummary& s, bool has_measured) {
-  std::string line = Plural(s.Rows, "row", "rows") + ", " + std::to_string(s.Rated) + " rated, " +
-                     Plural(s.Errors, "error", "errors");
-  if (s.Errors > 0) line += " (first at line " + std::to_string(s.FirstErrorLine) + ": " + ShownMessage(s.FirstError) + ")";
-  if (s.Blank > 0) line += ", " + std::to_string(s.Blank) + " blank";
-  if (has_measured) line += ", " + std::to_string(s.BelowStandard) + " below the standard efficiency";
-  line += ", " + std::to_string(s.OutsideNote) + " with ns outside 20~300";
+std::string SummaryLine(const TSummary& s, bool has_measured, TLanguage language) {
+  const auto count = [](unsigned long long n, TMessage one, TMessage many) {
+    return TArgument(n == 1 ? one : many, {std::to_string(n)});
+  };
+  std::string line = Say(language, TMessage::Summary,
+                         {count(s.Rows, TMessage::CountRow, TMessage::CountRows), std::to_string(s.Rated),
+                          count(s.Errors, TMessage::CountError, TMessage::CountErrors)});
+  if (s.Errors > 0) {
+    // The error as the row's cell has it, its cell escaped; in Chinese with what it means.
+    std::string error = ShownMessage(s.FirstError);
+    const std::string_view explained = ExplainedInChinese(s.FirstError);
+    if (language == TLanguage::Zh && !explained.empty()) {
+      error = Say(language, TMessage::Explained, {error, explained});
+    }
+    line += Say(language, TMessage::SummaryFirstError, {std::to_string(s.FirstErrorLine), error});
+  }
+  if (s.Blank > 0) line += Say(language, TMessage::SummaryBlank, {std::to_string(s.Blank)});
+  if (has_measured) line += Say(language, TMessage::SummaryBelow, {std::to_string(s.BelowStandard)});
+  line += Say(language, TMessage::SummaryOutsideNote, {std::to_string(s.OutsideNote)});
   return line;
 }
 

@@ -12,6 +12,7 @@
 #include "cli/catalogue_reader.h"
 #include "cli/csv_reader.h"
 #include "cli/header.h"
+#include "cli/language.h"
 #include "platform/runtime/float_text.h"
 #include "ui/calculate_command.h"
 
@@ -41,7 +42,7 @@ struct TSummary {
 };
 
 // "12 rows, 10 rated, 1 error (first at line 7: ...), ..." with no line end.
-std::string SummaryLine(const TSummary& summary, bool has_measured);
+std::string SummaryLine(const TSummary& summary, bool has_measured, TLanguage language = TLanguage::En);
 
 // measured − standard: one extended subtraction of the two doubles, rounded to a double.
 double MarginOf(double measured, double standard);

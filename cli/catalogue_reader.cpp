@@ -5,6 +5,7 @@
 #include <array>
 
 #include "cli/fatal_error.h"
+#include "cli/message_text.h"
 #include "cli/units.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/fpu.h"
@@ -92,16 +93,15 @@ std::string EncodingOption(const TEncoding& encoding) {
   return name;
 }
 
-std::string ColumnLine(std::string_view role, const TColumn& column, std::string_view option_key) {
-  std::string line = std::string(role) + ": column " + std::to_string(column.Index + 1);
-  if (!column.Header.empty()) line += " '" + column.Header + "'";
-  line += ", in " + std::string(column.Unit->Name);
-  if (!column.Unit->Own()) {
-    line += ", converted to " + std::string(OwnUnit(column.Unit->Quantity).Name) + " (x " +
-            std::string(column.Unit->FactorText) + "; --units " + std::string(option_key) + "=" +
-            std::string(column.Unit->Name) + ")";
-  }
-  return line;
+TArgument ColumnLine(TMessage role, const TColumn& column, std::string_view option_key) {
+  const TArgument place =
+      column.Header.empty()
+          ? TArgument(TMessage::Column, {std::to_string(column.Index + 1)})
+          : TArgument(TMessage::ColumnWithHeader, {std::to_string(column.Index + 1), ShownText(column.Header, 40)});
+  const std::string unit(column.Unit->Name);
+  if (column.Unit->Own()) return TArgument(TMessage::LineColumn, {role, place, unit});
+  return TArgument(TMessage::LineColumnConverted, {role, place, unit, std::string(OwnUnit(column.Unit->Quantity).Name),
+                                                   std::string(column.Unit->FactorText), option_key});
 }
 
 }  // namespace
@@ -207,37 +207,32 @@ void TCatalogueReader::ChooseEncoding(TByteSource& input, const TReadOptions& op
       census_whole = true;
       whole = read_head(head);
     } else {
-      throw TFatalError("cannot read the input again from its start");
+      throw TFatalError(TMessage::CannotReadInputAgain);
     }
   }
   if (census_whole) census.End();
   reading_.InputAscii = census.Ascii() && !head.empty();
   if (encoding.Kind == TEncodingKind::Utf8 && census_whole && !census.Utf8()) {
     if (!reading_.EncodingFromFile || encoding.BomLength > 0) {
-      throw TFatalError(InvalidBytesMessage("UTF-8", census.Utf8InvalidAt()));
+      throw InvalidBytesError("UTF-8", census.Utf8InvalidAt());
     }
     encoding = TEncoding{TEncodingKind::Legacy, "", 0};
   }
   if (encoding.Kind == TEncodingKind::Legacy && encoding.Name.empty() && LegacyDefaultIsChinese() &&
       census.ImplausibleAsGb18030()) {
-    throw TFatalError("the input is neither UTF-8 nor Chinese text in " + LegacyDefaultName() + " (fewer than half of its " +
-                      std::to_string(census.DoubleByte()) +
-                      " two-byte characters are Chinese ones); name its encoding with --encoding, such as "
-                      "--encoding cp1252 for a Western European file or --encoding big5");
+    throw TFatalError(TMessage::NotChineseText, {LegacyDefaultName(), std::to_string(census.DoubleByte())});
   }
   // On this system the default legacy decoder is GB18030's, and an invalid sequence anywhere in a
   // file is refused before anything is written rather than when the decoding reaches it.
   if (encoding.Kind == TEncodingKind::Legacy && encoding.Name.empty() && LegacyDefaultIsChinese() &&
       census_whole && census.Gb18030InvalidAt()) {
-    throw TFatalError(InvalidBytesMessage(LegacyDefaultName(), *census.Gb18030InvalidAt()));
+    throw InvalidBytesError(LegacyDefaultName(), *census.Gb18030InvalidAt());
   }
   // Code page 936 is GB18030's two-byte part: a file with four-byte characters is GB18030 itself.
   if (encoding.Kind == TEncodingKind::Legacy && encoding.Name.empty() && LegacyDefaultIsChinese() &&
       census.FourByte() > 0 && !LegacyDefaultReadsFourByteGb18030()) {
     if (!Gb18030Available()) {
-      throw TFatalError("the input holds GB18030 characters that " + LegacyDefaultName() +
-                        " lacks, and this system has no GB18030 code page (54936) to read them; save the file as "
-                        "CSV UTF-8");
+      throw TFatalError(TMessage::NoGb18030CodePage, {LegacyDefaultName()});
     }
     encoding.Name = "GB18030";
   }
@@ -353,7 +348,7 @@ void TCatalogueReader::FindHeader(const TReadOptions& options) {
     return;
   }
   if (!reader_->Next(record)) {
-    throw TFatalError("the input ends before its header row " + std::to_string(*header_record + 1));
+    throw TFatalError(TMessage::EndsBeforeHeader, {std::to_string(*header_record + 1)});
   }
   THeaderRows header{record.CellTexts()};
   header.Above = std::move(above);
@@ -424,9 +419,7 @@ void TCatalogueReader::ReadAhead(const TReadOptions& options) {
     }
     const TDialectDecision decision = DecideDialect(evidence, reading_.Delimiter, options.Decimal);
     if (!decision.Dialect) {
-      throw TFatalError(decision.Refusal + " (in the duty and efficiency cells of the first " +
-                        std::to_string(records) + " data rows); say which mark is the decimal separator with "
-                        "--decimal . or --decimal ,");
+      throw TFatalError(*decision.Refusal, {decision.Marks}).Then(TMessage::MarksWhere, {std::to_string(records)});
     }
     reading_.Dialect = *decision.Dialect;
   }
@@ -541,35 +534,35 @@ std::optional<double> TCatalogueReader::ReadMeasured(const TCsvRecord& record) c
 
 unsigned long long TCatalogueReader::BytesRead() const noexcept { return text_->BytesRead(); }
 
-std::vector<std::string> TReading::Lines() const {
-  std::vector<std::string> lines;
+std::vector<TArgument> TReading::Lines() const {
+  std::vector<TArgument> lines;
   if (HeaderRecord > 0) {
-    lines.push_back("header: row " + std::to_string(HeaderRecord) + " (line " + std::to_string(HeaderLine) +
-                    (UnitsRow ? "), units in the row under it" : ")") + " (--header-row " +
-                    std::to_string(HeaderRecord) + ")");
+    lines.emplace_back(UnitsRow ? TMessage::LineHeaderUnitsRow : TMessage::LineHeader,
+                       std::vector<TArgument>{std::to_string(HeaderRecord), std::to_string(HeaderLine)});
   } else {
-    lines.push_back("header: none; the first three columns are the flow, head and speed (--no-header)");
+    lines.emplace_back(TMessage::LineNoHeader);
   }
-  lines.push_back(ColumnLine("flow", Columns.Flow, "flow"));
-  lines.push_back(ColumnLine("head", Columns.Head, "head"));
-  lines.push_back(ColumnLine("speed", Columns.Speed, "speed"));
+  lines.push_back(ColumnLine(TMessage::QuantityFlow, Columns.Flow, "flow"));
+  lines.push_back(ColumnLine(TMessage::QuantityHead, Columns.Head, "head"));
+  lines.push_back(ColumnLine(TMessage::QuantitySpeed, Columns.Speed, "speed"));
   if (Columns.Measured) {
-    std::string line = ColumnLine("measured efficiency", *Columns.Measured, "efficiency");
-    if (MeasuredFractions) line += ", as fractions, read x 100 (--measured-scale fraction)";
-    lines.push_back(line);
+    const TArgument line = ColumnLine(TMessage::QuantityMeasured, *Columns.Measured, "efficiency");
+    lines.push_back(MeasuredFractions ? TArgument(TMessage::LineFractions, {line}) : line);
   } else {
-    lines.push_back("measured efficiency: none");
+    lines.emplace_back(TMessage::LineMeasuredNone);
   }
-  lines.push_back("encoding: " + EncodingName + (EncodingFromFile ? " (--encoding " + EncodingOption(Encoding) + ")" : ""));
-  lines.push_back("delimiter: " + DelimiterName(Delimiter) + (DelimiterFromSepLine ? " (from the file's sep= line)" : "") +
-                  " (--delimiter " + (Delimiter == '\t' ? std::string("tab") : std::string(1, Delimiter)) + ")");
-  std::string decimal = std::string("decimal separator: '") + Dialect.Decimal + "'";
-  if (Dialect.GroupMark != 0) decimal += std::string(", digits grouped by '") + Dialect.GroupMark + "'";
-  if (Dialect.GroupSpaces) decimal += Dialect.GroupMark != 0 ? " and spaces" : ", digits grouped by spaces";
-  if (Dialect.GroupMark == 0 && !Dialect.GroupSpaces) decimal += ", no digit grouping";
-  decimal += std::string(" (--decimal ") + Dialect.Decimal + ")";
-  lines.push_back(decimal);
-  for (const std::string& note : Columns.Notes) lines.push_back(note);
+  lines.emplace_back(EncodingFromFile ? TMessage::LineEncoding : TMessage::LineEncodingNamed,
+                     std::vector<TArgument>{EncodingName, EncodingOption(Encoding)});
+  lines.emplace_back(DelimiterFromSepLine ? TMessage::LineDelimiterSep : TMessage::LineDelimiter,
+                     std::vector<TArgument>{DelimiterName(Delimiter),
+                                            Delimiter == '\t' ? std::string("tab") : std::string(1, Delimiter)});
+  const std::string mark(1, Dialect.GroupMark);
+  const TArgument grouping = Dialect.GroupMark != 0 && Dialect.GroupSpaces ? TArgument(TMessage::GroupedByAndSpaces, {mark})
+                             : Dialect.GroupMark != 0                      ? TArgument(TMessage::GroupedBy, {mark})
+                             : Dialect.GroupSpaces                         ? TArgument(TMessage::GroupedBySpaces)
+                                                                           : TArgument(TMessage::NotGrouped);
+  lines.emplace_back(TMessage::LineDecimal, std::vector<TArgument>{std::string(1, Dialect.Decimal), grouping});
+  for (const TArgument& note : Columns.Notes) lines.push_back(note);
   return lines;
 }
 

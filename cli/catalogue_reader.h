@@ -62,7 +62,7 @@ struct TReading {
   // One line each, without the program's name: the header row, each column used with its unit and
   // any conversion, the encoding, the delimiter, the decimal separator and grouping, the measured
   // column's scale, and the columns that looked like a duty or an efficiency and were not used.
-  std::vector<std::string> Lines() const;
+  std::vector<TArgument> Lines() const;
 };
 
 struct TCatalogueRecord {

@@ -112,9 +112,9 @@ std::size_t DigitsFrom(std::string_view text, std::size_t i) noexcept {
   return n;
 }
 
-// The marks of the file's dialect written out for a message: "','", "'.'" or "',' or '.'".
+// The marks of the file's dialect written out for a message: "','", "'.'" or "',' / '.'".
 std::string MarksNamed(const TMarkEvidence& evidence) {
-  if (evidence.Comma && evidence.Point) return "',' or '.'";
+  if (evidence.Comma && evidence.Point) return "',' / '.'";
   return evidence.Comma ? "','" : "'.'";
 }
 
@@ -203,23 +203,14 @@ TDialectDecision DecideDialect(const TMarkEvidence& evidence, char delimiter, st
     dialect.GroupMark = ',';
     return {dialect, {}};
   }
-  if (evidence.CommaShowsDecimal && evidence.PointShowsDecimal) {
-    return {std::nullopt,
-            "conflicting decimal marks: some numbers show ',' as the decimal separator and others '.'; "
-            "name it with --decimal , or --decimal ."};
-  }
+  if (evidence.CommaShowsDecimal && evidence.PointShowsDecimal) return {std::nullopt, TMessage::MarksConflict};
   if (evidence.PointShowsDecimal || evidence.CommaShowsDecimal) {
     const bool comma = evidence.CommaShowsDecimal;
     dialect.Decimal = comma ? ',' : '.';
     if (comma ? evidence.Point : evidence.Comma) dialect.GroupMark = comma ? '.' : ',';
     return {dialect, {}};
   }
-  if (evidence.Comma || evidence.Point) {
-    return {std::nullopt, "every " + MarksNamed(evidence) +
-                              " in the numbers stands before exactly three digits, so the file does not show "
-                              "whether it is the decimal separator or groups thousands (1,100 may be 1100 or "
-                              "1.1); name the decimal separator with --decimal . or --decimal ,"};
-  }
+  if (evidence.Comma || evidence.Point) return {std::nullopt, TMessage::MarksBeforeThreeDigits, MarksNamed(evidence)};
   return {dialect, {}};
 }
 

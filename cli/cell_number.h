@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/messages.h"
 #include "platform/runtime/extended.h"
 
 namespace cli {
@@ -62,7 +63,9 @@ TMarkEvidence MarksOf(std::string_view cell, std::span<const std::string_view> u
 // A file's dialect, or why the file does not settle it (naming --decimal).
 struct TDialectDecision {
   std::optional<TNumberDialect> Dialect;
-  std::string Refusal;
+  // Why the file does not settle it: MarksConflict, or MarksBeforeThreeDigits of the marks seen.
+  std::optional<TMessage> Refusal = std::nullopt;
+  std::string Marks = {};
 };
 
 // The dialect from the evidence of every cell read ahead, the file's delimiter and --decimal:

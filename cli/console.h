@@ -31,6 +31,6 @@ void IgnoreBrokenPipeSignal();
 // dropped onto it, or sent to it) rather than from a command prompt. Never on Linux.
 bool ConsoleIsOwn();
 // Asks for a key and waits for it, so that the console stays open until its text has been read.
-void WaitForKey();
+void WaitForKey(std::string_view prompt);
 
 }  // namespace cli

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "cli/console.h"
 #include "cli/fatal_error.h"
+#include "cli/messages.h"
 #include "cli/posix_calls.h"
 
 namespace cli {
@@ -26,7 +28,7 @@ class TFdSink final : public TByteSink {
         if (errno == EINTR) continue;
         if (fd_ == 2) return;
         if (errno == EPIPE) throw TBrokenPipe();
-        throw TFatalError(std::string("cannot write ") + name_ + ": " + std::strerror(errno));
+        throw TFatalError(TMessage::CannotWrite, {name_, std::strerror(errno)});
       }
       bytes.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -63,6 +65,15 @@ void IgnoreBrokenPipeSignal() { signal(SIGPIPE, SIG_IGN); }
 
 bool ConsoleIsOwn() { return false; }
 
-void WaitForKey() {}
+bool UserLanguageIsChinese() {
+  // The first of LC_ALL, LC_MESSAGES and LANG that is set and not empty.
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return std::string_view(value).starts_with("zh");
+  }
+  return false;
+}
+
+void WaitForKey(std::string_view) {}
 
 }  // namespace cli

@@ -4,6 +4,7 @@
 
 #include "cli/console.h"
 #include "cli/fatal_error.h"
+#include "cli/messages.h"
 #include "cli/windows_text.h"
 
 namespace cli {
@@ -32,7 +33,7 @@ class THandleSink final : public TByteSink {
         const DWORD error = GetLastError();
         if (error_stream_) return;
         if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) throw TBrokenPipe();
-        throw TFatalError(std::string("cannot write ") + name_);
+        throw TFatalError(TMessage::CannotWriteAtAll, {name_});
       }
       bytes.remove_prefix(written);
     }
@@ -84,13 +85,15 @@ std::optional<TFileIdentity> StandardOutputIdentity() {
 
 void IgnoreBrokenPipeSignal() {}
 
+bool UserLanguageIsChinese() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE; }
+
 bool ConsoleIsOwn() {
   DWORD processes[2];
   return GetConsoleProcessList(processes, 2) == 1;
 }
 
-void WaitForKey() {
-  StandardError().Write("按任意键关闭 Press any key to close ...");
+void WaitForKey(std::string_view prompt) {
+  StandardError().Write(prompt);
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   FlushConsoleInputBuffer(input);
   for (;;) {

@@ -142,7 +142,7 @@ bool TCsvReader::Next(TCsvRecord& record) {
   for (;;) {
     if (pos_ >= buffer_.size()) {
       if (pos_ - start_ > limits_.RecordBytes) {
-        Refuse(record.Line, "a record of more than " + std::to_string(limits_.RecordBytes >> 20) + " MiB");
+        Refuse(record.Line, TMessage::RecordTooLarge, limits_.RecordBytes >> 20);
       }
       if (!refill()) break;
     }
@@ -271,13 +271,11 @@ std::string_view TCsvReader::SpanText(const TSpan& span) const {
 }
 
 void TCsvReader::RefuseCells(unsigned long long line) const {
-  Refuse(line, "a record of more than " + std::to_string(limits_.Cells) + " cells");
+  Refuse(line, TMessage::RecordTooManyCells, limits_.Cells);
 }
 
-void TCsvReader::Refuse(unsigned long long line, const std::string& what) {
-  throw TFatalError("line " + std::to_string(line) + ": " + what +
-                    ", more than a catalogue can hold (Excel's limits are 16384 cells in a row and 32767 characters "
-                    "in a cell); is this a catalogue?");
+void TCsvReader::Refuse(unsigned long long line, TMessage what, std::size_t limit) {
+  throw TFatalError(what, {std::to_string(line), std::to_string(limit)});
 }
 
 void TCsvReader::CheckCell(std::string_view cell, unsigned long long line) const {
@@ -289,13 +287,13 @@ void TCsvReader::CheckCell(std::string_view cell, unsigned long long line) const
     units += b >= 0xF0;
   }
   if (units > limits_.CellUnits) {
-    Refuse(line, "a cell of more than " + std::to_string(limits_.CellUnits) + " characters");
+    Refuse(line, TMessage::RecordCellTooLong, limits_.CellUnits);
   }
 }
 
 bool TCsvReader::Finish(TCsvRecord& record, std::size_t text_end, bool unterminated) {
   if (text_end > limits_.RecordBytes) {
-    Refuse(record.Line, "a record of more than " + std::to_string(limits_.RecordBytes >> 20) + " MiB");
+    Refuse(record.Line, TMessage::RecordTooLarge, limits_.RecordBytes >> 20);
   }
   record.Unterminated = unterminated;
   record.Text = std::string_view(buffer_).substr(start_, text_end);

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/messages.h"
+
 namespace cli {
 
 enum class TLineEnd { None, CRLF, LF, CR };
@@ -89,7 +91,7 @@ class TCsvReader {
   void CheckCell(std::string_view cell, unsigned long long line) const;
   std::string_view SpanText(const TSpan& span) const;
   [[noreturn]] void RefuseCells(unsigned long long line) const;
-  [[noreturn]] static void Refuse(unsigned long long line, const std::string& what);
+  [[noreturn]] static void Refuse(unsigned long long line, TMessage what, std::size_t limit);
   TTextSource& source_;
   TCsvLimits limits_;
   std::string buffer_;

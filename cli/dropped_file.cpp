@@ -40,8 +40,7 @@ std::string RatedFileName(const std::string& input, char delimiter,
 void RefuseWorkbook(const std::string& input) {
   const std::string extension = Extension(input);
   if (extension == ".xlsx" || extension == ".xlsm" || extension == ".xls" || extension == ".et" || extension == ".ods") {
-    throw TFatalError(input.substr(NameStart(input)) +
-                      " is a workbook: save it as CSV UTF-8 first (文件 > 另存为 > CSV UTF-8)");
+    throw TFatalError(TMessage::Workbook, {input.substr(NameStart(input))});
   }
 }
 

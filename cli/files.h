@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cli/byte_stream.h"
+#include "cli/messages.h"
 
 namespace cli {
 
@@ -36,7 +37,7 @@ bool ReplacedWhenComplete(const std::string& path);
 class TOutputFile : public TByteSink {
  public:
   static std::unique_ptr<TOutputFile> Open(const std::string& path, const std::optional<TFileIdentity>& input,
-                                           std::string_view contents = "the rated table", bool force = false);
+                                           TMessage contents = TMessage::ContentsTable, bool force = false);
   // Renames the temporary file over the target. Raises TFatalError when it cannot be replaced.
   virtual void Commit() = 0;
 };

@@ -40,7 +40,7 @@ class TFdSource final : public TByteSource {
     for (;;) {
       const ssize_t n = posix::Read(fd_, buffer, size);
       if (n >= 0) return static_cast<std::size_t>(n);
-      if (errno != EINTR) throw TFatalError("cannot read " + name_ + ": " + ErrorText(errno));
+      if (errno != EINTR) throw TFatalError(TMessage::CannotRead, {name_, ErrorText(errno)});
     }
   }
   std::optional<TFileIdentity> Identity() const override { return identity_; }
@@ -60,7 +60,7 @@ void WriteAll(int fd, std::string_view bytes, const std::string& name) {
     const ssize_t n = posix::Write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw TFatalError("cannot write " + name + ": " + ErrorText(errno));
+      throw TFatalError(TMessage::CannotWrite, {name, ErrorText(errno)});
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -105,12 +105,12 @@ std::string FollowLinks(std::string path) {
       path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
     }
   }
-  throw TFatalError("cannot write " + path + ": too many symbolic links");
+  throw TFatalError(TMessage::TooManyLinks, {path});
 }
 
 class TPosixOutput final : public TOutputFile {
  public:
-  TPosixOutput(const std::string& path, const std::optional<TFileIdentity>& input, std::string_view contents,
+  TPosixOutput(const std::string& path, const std::optional<TFileIdentity>& input, TMessage contents,
                bool force)
       : name_(path) {
     target_ = FollowLinks(path);
@@ -118,16 +118,15 @@ class TPosixOutput final : public TOutputFile {
     mode_t mode;
     bool exists = stat(target_.c_str(), &st) == 0;
     if (exists && input && IdentityOf(st) == *input) {
-      throw TFatalError("the output " + path + " is the input file; write " + std::string(contents) +
-                        " to another file");
+      throw TFatalError(TMessage::OutputIsInput, {path, contents});
     }
     if (exists && !S_ISREG(st.st_mode)) {
       fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-      if (fd_ < 0) throw TFatalError("cannot write " + path + ": " + ErrorText(errno));
+      if (fd_ < 0) throw TFatalError(TMessage::CannotWrite, {path, ErrorText(errno)});
       return;
     }
     // Write permission as the user has it (test -w), whatever the folder allows.
-    if (exists && !force && access(target_.c_str(), W_OK) != 0) throw TFatalError(ReadOnlyMessage(path));
+    if (exists && !force && access(target_.c_str(), W_OK) != 0) throw ReadOnlyError(path);
     if (exists) {
       mode = st.st_mode & 07777;
     } else {
@@ -139,13 +138,13 @@ class TPosixOutput final : public TOutputFile {
     const std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
     temporary_ = dir + "." + base + ".XXXXXX";
-    if (temporary_.size() >= sizeof g_temporary[0]) throw TFatalError("cannot write " + path + ": the name is too long");
+    if (temporary_.size() >= sizeof g_temporary[0]) throw TFatalError(TMessage::NameTooLong, {path});
     while (slot_ < kTemporarySlots && g_has_temporary[slot_]) ++slot_;
-    if (slot_ == kTemporarySlots) throw TFatalError("cannot write " + path + ": too many output files");
+    if (slot_ == kTemporarySlots) throw TFatalError(TMessage::TooManyOutputs, {path});
     fd_ = mkstemp(temporary_.data());
     if (fd_ < 0) {
       temporary_.clear();
-      throw TFatalError("cannot write " + path + ": " + ErrorText(errno));
+      throw TFatalError(TMessage::CannotWrite, {path, ErrorText(errno)});
     }
     std::memcpy(g_temporary[slot_], temporary_.c_str(), temporary_.size() + 1);
     g_has_temporary[slot_] = 1;
@@ -174,9 +173,9 @@ class TPosixOutput final : public TOutputFile {
     const int sync_error = errno;
     const bool closed = close(fd_) == 0;
     fd_ = -1;
-    if (!synced || !closed) throw TFatalError("cannot write " + name_ + ": " + ErrorText(synced ? errno : sync_error));
+    if (!synced || !closed) throw TFatalError(TMessage::CannotWrite, {name_, ErrorText(synced ? errno : sync_error)});
     if (posix::Rename(temporary_.c_str(), target_.c_str()) != 0) {
-      throw TFatalError("cannot replace " + name_ + ": " + ErrorText(errno));
+      throw TFatalError(TMessage::CannotReplace, {name_, ErrorText(errno)});
     }
     g_has_temporary[slot_] = 0;
     temporary_.clear();
@@ -199,11 +198,11 @@ class TPosixOutput final : public TOutputFile {
 std::unique_ptr<TByteSource> OpenInputFile(const std::string& path) {
   if (path == "-") return std::make_unique<TFdSource>(0, "standard input", false);
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw TFatalError("cannot open " + path + ": " + ErrorText(errno));
+  if (fd < 0) throw TFatalError(TMessage::CannotOpen, {path, ErrorText(errno)});
   struct stat st;
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);
-    throw TFatalError("cannot read " + path + ": it is a directory");
+    throw TFatalError(TMessage::IsDirectory, {path});
   }
   return std::make_unique<TFdSource>(fd, path, true);
 }
@@ -251,7 +250,7 @@ std::optional<TOutputPlace> StandardOutputPlace() {
 }
 
 std::unique_ptr<TOutputFile> TOutputFile::Open(const std::string& path, const std::optional<TFileIdentity>& input,
-                                               std::string_view contents, bool force) {
+                                               TMessage contents, bool force) {
   return std::make_unique<TPosixOutput>(path, input, contents, force);
 }
 

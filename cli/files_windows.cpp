@@ -49,7 +49,7 @@ class THandleSource final : public TByteSource {
     if (!ReadFile(handle_, buffer, static_cast<DWORD>(size), &read, nullptr)) {
       const DWORD error = GetLastError();
       if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
-      throw TFatalError("cannot read " + name_ + ": " + SystemMessage(error));
+      throw TFatalError(TMessage::CannotRead, {name_, SystemMessage(error)});
     }
     return read;
   }
@@ -87,7 +87,7 @@ BOOL WINAPI RemoveTemporaryOnBreak(DWORD) {
 
 class TWindowsOutput final : public TOutputFile {
  public:
-  TWindowsOutput(const std::string& path, const std::optional<TFileIdentity>& input, std::string_view contents,
+  TWindowsOutput(const std::string& path, const std::optional<TFileIdentity>& input, TMessage contents,
                  bool force)
       : name_(path) {
     target_ = WideFromUtf8(path);
@@ -103,30 +103,29 @@ class TWindowsOutput final : public TOutputFile {
       if (type == FILE_TYPE_DISK && n > 0 && n < MAX_PATH * 4) target_.assign(final_path, n);
       CloseHandle(existing);
       if (identity && input && *identity == *input) {
-        throw TFatalError("the output " + path + " is the input file; write " + std::string(contents) +
-                          " to another file");
+        throw TFatalError(TMessage::OutputIsInput, {path, contents});
       }
       if (type != FILE_TYPE_DISK) {
         handle_ = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle_ == INVALID_HANDLE_VALUE) Fail("cannot write ");
+        if (handle_ == INVALID_HANDLE_VALUE) Fail();
         return;
       }
     }
     if (exists) {
       const DWORD attributes = GetFileAttributesW(target_.c_str());
       read_only_ = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-      if (read_only_ && !force) throw TFatalError(ReadOnlyMessage(path));
+      if (read_only_ && !force) throw ReadOnlyError(path);
     }
     while (slot_ < kTemporarySlots && !g_temporary[slot_].empty()) ++slot_;
-    if (slot_ == kTemporarySlots) throw TFatalError("cannot write " + path + ": too many output files");
+    if (slot_ == kTemporarySlots) throw TFatalError(TMessage::TooManyOutputs, {path});
     temporary_ = target_ + L".pumprate-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(slot_) +
                  L".tmp";
     handle_ = CreateFileW(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                           FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) {
       temporary_.clear();
-      Fail("cannot write ");
+      Fail();
     }
     exists_ = exists;
     g_temporary[slot_] = temporary_;
@@ -150,7 +149,7 @@ class TWindowsOutput final : public TOutputFile {
   void Write(std::string_view bytes) override {
     while (!bytes.empty()) {
       DWORD written = 0;
-      if (!WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) Fail("cannot write ");
+      if (!WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) Fail();
       bytes.remove_prefix(written);
     }
   }
@@ -191,12 +190,11 @@ class TWindowsOutput final : public TOutputFile {
   [[noreturn]] void FailToReplace(DWORD error) const {
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
         error == ERROR_LOCK_VIOLATION) {
-      throw TFatalError("cannot replace " + name_ +
-                        ": it is open in another program (such as Excel) or read-only; close it and run again");
+      throw TFatalError(TMessage::CannotReplaceHeld, {name_});
     }
-    throw TFatalError("cannot replace " + name_ + ": " + SystemMessage(error));
+    throw TFatalError(TMessage::CannotReplace, {name_, SystemMessage(error)});
   }
-  [[noreturn]] void Fail(const char* what) const { throw TFatalError(what + name_ + ": " + SystemMessage(GetLastError())); }
+  [[noreturn]] void Fail() const { throw TFatalError(TMessage::CannotWrite, {name_, SystemMessage(GetLastError())}); }
   std::string name_;
   std::wstring target_;
   std::wstring temporary_;
@@ -214,7 +212,7 @@ std::unique_ptr<TByteSource> OpenInputFile(const std::string& path) {
   const HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) throw TFatalError("cannot open " + path + ": " + SystemMessage(GetLastError()));
+  if (handle == INVALID_HANDLE_VALUE) throw TFatalError(TMessage::CannotOpen, {path, SystemMessage(GetLastError())});
   return std::make_unique<THandleSource>(handle, path, true);
 }
 
@@ -296,7 +294,7 @@ std::optional<TOutputPlace> StandardOutputPlace() {
 }
 
 std::unique_ptr<TOutputFile> TOutputFile::Open(const std::string& path, const std::optional<TFileIdentity>& input,
-                                               std::string_view contents, bool force) {
+                                               TMessage contents, bool force) {
   return std::make_unique<TWindowsOutput>(path, input, contents, force);
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "cli/fatal_error.h"
+#include "cli/message_text.h"
 #include "platform/runtime/float_text.h"
 
 namespace cli {
@@ -120,39 +121,29 @@ bool IsNumber(std::string_view text) {
          rtl::TryTextToFloat(text, value, rtl::TDecimalSeparator(U','));
 }
 
-// A cell for a message: control characters shown as escapes, cut after limit characters.
-std::string Shown(std::string_view cell, std::size_t limit) {
-  std::string shown;
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < cell.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(cell[i]);
-    if ((c & 0xC0) != 0x80 && characters++ == limit) {
-      shown += "…";
+TMessage QuantityMessage(TQuantity quantity) {
+  switch (quantity) {
+    case TQuantity::Flow:
+      return TMessage::QuantityFlow;
+    case TQuantity::Head:
+      return TMessage::QuantityHead;
+    case TQuantity::Speed:
+      return TMessage::QuantitySpeed;
+    case TQuantity::Measured:
       break;
-    }
-    if (c < 0x20 || c == 0x7F) {
-      constexpr char kHex[] = "0123456789ABCDEF";
-      shown += c == '\n' ? std::string("\\n") : std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
-    } else if (c == '\\') {
-      shown += "\\\\";
-    } else {
-      shown += static_cast<char>(c);
-    }
   }
-  return shown;
+  return TMessage::QuantityMeasured;
 }
 
-std::string ColumnPhrase(std::size_t index, std::string_view header) {
-  std::string phrase = "column " + std::to_string(index + 1);
-  if (!header.empty()) phrase += " '" + Shown(header, 40) + "'";
-  return phrase;
+TArgument ColumnPhrase(std::size_t index, std::string_view header) {
+  if (header.empty()) return TArgument(TMessage::Column, {std::to_string(index + 1)});
+  return TArgument(TMessage::ColumnWithHeader, {std::to_string(index + 1), ShownText(header, 40)});
 }
 
-[[noreturn]] void Refuse(const std::string& why, const std::vector<std::string>& header) {
-  throw TFatalError(why + "\nThe header's cells are:" + ListedCells(header) +
-                    "\nName the flow, head and speed columns with --columns 2,3,4 (numbers from 1, or header texts; a "
-                    "fourth names the measured efficiency), the header row with --header-row N, or say there is none "
-                    "with --no-header.");
+[[noreturn]] void Refuse(TMessage why, std::vector<TArgument> arguments, const std::vector<std::string>& header) {
+  throw TFatalError(why, std::move(arguments))
+      .Then(TMessage::HeaderCells, {ListedCells(header)})
+      .Then(TMessage::NameColumnsHint);
 }
 
 std::size_t ColumnNamed(const std::string& entry, const std::vector<std::string>& row, bool& by_text,
@@ -166,7 +157,7 @@ std::size_t ColumnNamed(const std::string& entry, const std::vector<std::string>
   for (std::size_t i = 0; i < row.size(); ++i) {
     if (WithoutSpaces(Folded(row[i])) == wanted) return i;
   }
-  Refuse(std::string(option) + " names '" + Shown(entry, 40) + "', which is not a column of the header.", row);
+  Refuse(TMessage::ColumnNotInHeader, {option, ShownText(entry, 40)}, row);
 }
 
 // The quantity of a --units key.
@@ -184,8 +175,7 @@ const TUnit* UnitOf(TQuantity quantity, std::size_t index, const THeaderRows& he
   for (const auto& [key, spelling] : options.Units) {
     if (UnitsKey(key) != quantity) continue;
     if (const TUnit* unit = UnitNamed(quantity, spelling)) return unit;
-    throw TFatalError("--units " + key + "=" + Shown(spelling, 40) + ": not a unit this program reads for the " +
-                      std::string(QuantityWord(quantity)));
+    throw TFatalError(TMessage::UnitNotRead, {key, ShownText(spelling, 40), QuantityMessage(quantity)});
   }
   std::string unit = index < header.Names.size() ? ParseHeaderCell(header.Names[index]).Unit : std::string();
   if (unit.empty() && index < header.Units.size()) {
@@ -199,10 +189,7 @@ const TUnit* UnitOf(TQuantity quantity, std::size_t index, const THeaderRows& he
   if (WithoutSpaces(unit).empty()) return &OwnUnit(quantity);
   if (const TUnit* known = UnitNamed(quantity, unit)) return known;
   const std::string header_text = index < header.Names.size() ? header.Names[index] : std::string();
-  throw TFatalError(ColumnPhrase(index, header_text) + " gives the " + std::string(QuantityWord(quantity)) +
-                    " in '" + Shown(unit, 40) +
-                    "', a unit this program does not read; give its unit with --units (flow: m3/h, L/s, m3/s, "
-                    "m3/min, gpm; head: m, ft; speed: r/min, rpm; efficiency: %)");
+  throw TFatalError(TMessage::UnknownUnit, {ColumnPhrase(index, header_text), QuantityMessage(quantity), ShownText(unit, 40)});
 }
 
 // Whether the column at index is marked as the rated point, in its cell or in a group name over it
@@ -239,20 +226,22 @@ std::optional<std::size_t> OneOf(TQuantity quantity, const std::vector<std::size
     chosen = rated[0];
   }
   if (!chosen) {
-    std::string listed;
-    for (const std::size_t i : among) listed += "\n  " + ColumnPhrase(i, header.Names[i]);
-    throw TFatalError("More than one column gives the " + std::string(QuantityWord(quantity)) +
-                      ", none of them marked as the rated point (规定点, 额定):" + listed +
-                      "\nChoose the flow, head and speed columns with --columns (numbers from 1 or header texts, a "
-                      "fourth for the measured efficiency).");
+    std::vector<TArgument> listed;
+    for (const std::size_t i : among) {
+      listed.emplace_back(std::string("\n  "));
+      listed.push_back(ColumnPhrase(i, header.Names[i]));
+    }
+    throw TFatalError(TMessage::SeveralColumns, {QuantityMessage(quantity), TArgument(TMessage::Joined, listed)})
+        .Then(TMessage::ChooseColumnsHint);
   }
   for (const std::size_t i : named) {
     if (i == *chosen) continue;
     const bool other_unit = !own.empty() && std::find(own.begin(), own.end(), i) == own.end();
-    columns.Notes.push_back(ColumnPhrase(i, header.Names[i]) + " also gives the " +
-                            std::string(QuantityWord(quantity)) + "; not used" +
-                            (other_unit ? " (the column in " + std::string(OwnUnit(quantity).Name) + " is)"
-                                        : " (the column marked as the rated point is)"));
+    columns.Notes.push_back(other_unit ? TArgument(TMessage::AlsoGivesOtherUnit,
+                                                   {ColumnPhrase(i, header.Names[i]), QuantityMessage(quantity),
+                                                    std::string(OwnUnit(quantity).Name)})
+                                       : TArgument(TMessage::AlsoGivesNotRated,
+                                                   {ColumnPhrase(i, header.Names[i]), QuantityMessage(quantity)}));
   }
   return chosen;
 }
@@ -261,7 +250,7 @@ void ChooseLabel(const std::vector<std::string>& row, const TColumnOptions& opti
   if (!options.Label.empty()) {
     bool by_text = false;
     columns.Label = ColumnNamed(options.Label, row, by_text, "--label");
-    if (by_text && !columns.Header) throw TFatalError("--label names a header text, but the table has no header");
+    if (by_text && !columns.Header) throw TFatalError(TMessage::LabelNamesText);
     return;
   }
   for (std::size_t i = 0; i < columns.Width; ++i) {
@@ -276,7 +265,7 @@ void ChooseLabel(const std::vector<std::string>& row, const TColumnOptions& opti
 
 TColumns FromOptionColumns(const THeaderRows& header, const TColumnOptions& options, bool has_header) {
   if (options.Columns.size() != 3 && options.Columns.size() != 4) {
-    throw TFatalError("--columns takes three or four columns: flow, head, speed and optionally the measured efficiency");
+    throw TFatalError(TMessage::ColumnsTakesThreeOrFour);
   }
   TColumns columns;
   columns.Header = has_header;
@@ -287,7 +276,7 @@ TColumns FromOptionColumns(const THeaderRows& header, const TColumnOptions& opti
   if (options.Columns.size() == 4) {
     columns.Measured = TColumn{ColumnNamed(options.Columns[3], header.Names, by_text)};
   }
-  if (by_text && !has_header) throw TFatalError("--columns names header texts, but the table has no header");
+  if (by_text && !has_header) throw TFatalError(TMessage::ColumnsNamesText);
   const THeaderRows none{{}};
   for (std::size_t q = 0; q < 3; ++q) duty[q]->Unit = UnitOf(kDuty[q], duty[q]->Index, has_header ? header : none, options);
   if (columns.Measured) columns.Measured->Unit = UnitOf(TQuantity::Measured, columns.Measured->Index, has_header ? header : none, options);
@@ -393,7 +382,7 @@ TColumns ChooseColumns(const THeaderRows& header, const TColumnOptions& options)
     for (int q = 0; q < 3; ++q) {
       const TQuantity quantity = static_cast<TQuantity>(q);
       const std::optional<std::size_t> chosen = OneOf(quantity, named[q], header, options, columns);
-      if (!chosen) Refuse("No header cell names the " + std::string(QuantityWord(quantity)) + ".", header.Names);
+      if (!chosen) Refuse(TMessage::NoHeaderCellNames, {QuantityMessage(quantity)}, header.Names);
       duty[q]->Index = *chosen;
       duty[q]->Unit = UnitOf(quantity, *chosen, header, options);
     }
@@ -427,12 +416,9 @@ TColumns ColumnsWithoutHeader(const std::vector<std::string>& first_row, const T
     const bool numbers = first_row.size() >= 3 && IsNumber(first_row[0]) && IsNumber(first_row[1]) &&
                          IsNumber(first_row[2]);
     if (!numbers && options.Header != false) {
-      throw TFatalError("No record among the first 20 is a header naming the flow, head and speed columns, and the "
-                        "first row is not a row of numbers.\nThe first row's cells are:" +
-                        ListedCells(first_row) +
-                        "\nName the flow, head and speed columns with --columns 2,3,4 (numbers from 1, or header "
-                        "texts; a fourth names the measured efficiency), the header row with --header-row N, or say "
-                        "there is none with --no-header.");
+      throw TFatalError(TMessage::NoHeaderAmongFirst)
+          .Then(TMessage::FirstRowCells, {ListedCells(first_row)})
+          .Then(TMessage::NameColumnsHint);
     }
     columns.Flow.Unit = UnitOf(TQuantity::Flow, 0, {{}}, options);
     columns.Head.Unit = UnitOf(TQuantity::Head, 1, {{}}, options);
@@ -444,14 +430,14 @@ TColumns ColumnsWithoutHeader(const std::vector<std::string>& first_row, const T
   return columns;
 }
 
-std::string ListedCells(const std::vector<std::string>& cells) {
+TArgument ListedCells(const std::vector<std::string>& cells) {
   constexpr std::size_t kListed = 20;
   std::string list;
   for (std::size_t i = 0; i < cells.size() && i < kListed; ++i) {
-    list += "\n  " + std::to_string(i + 1) + ": " + Shown(cells[i], 40);
+    list += "\n  " + std::to_string(i + 1) + ": " + ShownText(cells[i], 40);
   }
-  if (cells.size() > kListed) list += "\n  (and " + std::to_string(cells.size() - kListed) + " more)";
-  return list;
+  if (cells.size() <= kListed) return list;
+  return TArgument(TMessage::CellsListed, {list, TArgument(TMessage::MoreCells, {std::to_string(cells.size() - kListed)})});
 }
 
 }  // namespace cli

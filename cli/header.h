@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/messages.h"
 #include "cli/units.h"
 
 namespace cli {
@@ -61,7 +62,7 @@ struct TColumns {
   std::size_t Width = 0;  // the header's cells (the first row's when there is no header)
   // What the reader should know of the choice, one line each: a quantity given twice of which one
   // was used, a column that looked like a duty or an efficiency and was not used.
-  std::vector<std::string> Notes;
+  std::vector<TArgument> Notes;
 };
 
 // The header's rows as the reader found them: the names, the units row under them (empty when
@@ -84,7 +85,7 @@ TColumns ColumnsWithoutHeader(const std::vector<std::string>& first_row, const T
 
 // The header refusal's list of a row's cells: at most 20 cells of at most 40 characters each,
 // with how many more there are.
-std::string ListedCells(const std::vector<std::string>& cells);
+TArgument ListedCells(const std::vector<std::string>& cells);
 
 // The cells a header gets appended, in order: specific speed, efficiency, error, and the margin
 // when the measured efficiency is read.

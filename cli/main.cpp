@@ -5,6 +5,7 @@
 
 #include "cli/console.h"
 #include "cli/files.h"
+#include "cli/messages.h"
 #include "cli/output_place.h"
 #include "cli/program.h"
 
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
                            return !argument.starts_with('-') && cli::FileExists(argument);
                          });
   const int status = cli::RunProgram(arguments, streams);
-  if (streams.DroppedFiles || (own_console && arguments.empty())) cli::WaitForKey();
+  if (streams.DroppedFiles || (own_console && arguments.empty())) {
+    cli::WaitForKey(cli::Say(cli::UserLanguage(std::nullopt), cli::TMessage::PressAKey));
+  }
   return status;
 }

@@ -12,12 +12,12 @@ namespace cli {
 
 namespace {
 
-[[noreturn]] void TakesOneOf(std::string_view name, std::string_view choices, const std::string& value) {
-  throw TFatalError(std::string(name) + " takes " + std::string(choices) + ": '" + value + "'");
+[[noreturn]] void TakesOneOf(std::string_view name, TMessage choices, const std::string& value) {
+  throw TFatalError(TMessage::OptionTakes, {name, choices, value});
 }
 
-void Needs(std::string_view name, bool missing, std::string_view what) {
-  if (missing) throw TFatalError(std::string(name) + " needs " + std::string(what));
+void Needs(std::string_view name, bool missing, TMessage what) {
+  if (missing) throw TFatalError(TMessage::OptionNeeds, {name, what});
 }
 
 char DelimiterNamed(const std::string& value) {
@@ -28,7 +28,7 @@ char DelimiterNamed(const std::string& value) {
       static_cast<unsigned char>(value[0]) < 0x80) {
     return value[0];
   }
-  throw TFatalError("--delimiter takes one ASCII character other than a quote, or tab: '" + value + "'");
+  throw TFatalError(TMessage::DelimiterTakes, {value});
 }
 
 std::vector<std::string> SplitOn(const std::string& value, char mark) {
@@ -47,7 +47,7 @@ unsigned RecordNumber(std::string_view name, const std::string& value) {
   const char* end = value.data() + value.size();
   const auto [stop, error] = std::from_chars(value.data(), end, number);
   if (value.empty() || value[0] == '+' || error != std::errc() || stop != end || number == 0) {
-    TakesOneOf(name, "a record number from 1", value);
+    TakesOneOf(name, TMessage::ChoicesRecordNumber, value);
   }
   return number;
 }
@@ -60,10 +60,10 @@ std::vector<std::pair<std::string, std::string>> UnitsNamed(std::string_view nam
     const std::string key = pair.substr(0, equals);
     if (equals == std::string::npos || equals + 1 == pair.size() ||
         std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end()) {
-      TakesOneOf(name, "KEY=UNIT pairs, KEY one of flow, head, speed, efficiency", value);
+      TakesOneOf(name, TMessage::ChoicesUnitPairs, value);
     }
     if (std::any_of(units.begin(), units.end(), [&](const auto& unit) { return unit.first == key; })) {
-      throw TFatalError(std::string(name) + " names " + key + " twice: '" + value + "'");
+      throw TFatalError(TMessage::UnitsTwice, {name, key, value});
     }
     units.emplace_back(key, pair.substr(equals + 1));
   }
@@ -73,7 +73,7 @@ std::vector<std::pair<std::string, std::string>> UnitsNamed(std::string_view nam
 constexpr std::array kOptions = {
     TOptionRow{"-o", "--output", "", "FILE",
                [](TOptions& o, std::string_view name, const std::string& value, bool) {
-                 Needs(name, value.empty(), "a file name");
+                 Needs(name, value.empty(), TMessage::NeedsFileName);
                  o.Output = value == "-" ? "" : value;  // "-": standard output, as without -o
                },
                "write to FILE, replaced only when complete (-: stdout)",
@@ -85,7 +85,7 @@ constexpr std::array kOptions = {
                  } else if (value == "jsonl") {
                    o.Format = TOutputFormat::Jsonl;
                  } else {
-                   TakesOneOf(name, "csv or jsonl", value);
+                   TakesOneOf(name, TMessage::ChoicesFormat, value);
                  }
                },
                "the rated table, or one JSON object per row",
@@ -94,7 +94,7 @@ constexpr std::array kOptions = {
                "jsonl：每个数据行一个 JSON 对象：行号、三个工况文字、与窗口程序相同的结果文字、有实测效率时的效率裕量，以及错误信息或 null。"},
     TOptionRow{"", "--chart", "", "FILE.svg",
                [](TOptions& o, std::string_view name, const std::string& value, bool) {
-                 Needs(name, value.empty() || value == "-", "a file name");  // the chart never goes to stdout
+                 Needs(name, value.empty() || value == "-", TMessage::NeedsFileName);  // the chart never goes to stdout
                  o.Chart = value;
                },
                "also draw the pumps on the efficiency curve (SVG)",
@@ -106,7 +106,7 @@ constexpr std::array kOptions = {
                "与 --chart 同用：只要图表，不写评定表"},
     TOptionRow{"", "--label", "", "A",
                [](TOptions& o, std::string_view name, const std::string& value, bool) {
-                 Needs(name, value.empty(), "a column");
+                 Needs(name, value.empty(), TMessage::NeedsColumn);
                  o.Columns.Label = value;
                },
                "the chart's model column (number from 1 or name)",
@@ -121,7 +121,7 @@ constexpr std::array kOptions = {
                "都不给时，输入有 BOM、不是 UTF-8 或全是 ASCII 时 CSV/TSV 输出加 BOM；JSON lines 从不加。"},
     TOptionRow{"", "--encoding", "", "NAME",
                [](TOptions& o, std::string_view name, const std::string& value, bool) {
-                 Needs(name, value.empty(), "a name");
+                 Needs(name, value.empty(), TMessage::NeedsName);
                  o.Encoding = value;
                },
                "encoding: utf-8, gb18030, cp1252... (default: guessed)",
@@ -134,7 +134,7 @@ constexpr std::array kOptions = {
                "分隔符（默认由文件判断）"},
     TOptionRow{"", "--decimal", "", ", | .",
                [](TOptions& o, std::string_view name, const std::string& value, bool) {
-                 if (value != "." && value != ",") TakesOneOf(name, ", or .", value);
+                 if (value != "." && value != ",") TakesOneOf(name, TMessage::ChoicesDecimal, value);
                  o.Decimal = rtl::TDecimalSeparator(static_cast<char32_t>(value[0]));
                },
                "decimal separator (default: locale / from the file)",
@@ -172,7 +172,7 @@ constexpr std::array kOptions = {
                  } else if (value == "fraction") {
                    o.MeasuredScale = TMeasuredScale::Fraction;
                  } else {
-                   TakesOneOf(name, "percent or fraction", value);
+                   TakesOneOf(name, TMessage::ChoicesScale, value);
                  }
                },
                "measured efficiency as 81 or as 0.81",
@@ -206,7 +206,7 @@ constexpr std::array kOptions = {
                  } else if (value == "en") {
                    o.Language = TLanguage::En;
                  } else {
-                   TakesOneOf(name, "zh or en", value);
+                   TakesOneOf(name, TMessage::ChoicesLanguage, value);
                  }
                },
                "the language of the messages",
@@ -307,26 +307,26 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
       value = argument.substr(glued->Short.size());
     }
     const auto found = RowNamed(name);
-    if (!found) throw TFatalError("unknown option '" + argument + "' (numbers that start with - go after --)");
+    if (!found) throw TFatalError(TMessage::UnknownOption, {argument});
     const auto [row, negated] = *found;
     if (row->Value.empty()) {
-      if (value) throw TFatalError(name + " takes no value");
+      if (value) throw TFatalError(TMessage::TakesNoValue, {name});
       row->Set(options, name, "", negated);
       continue;
     }
     if (!value) {
-      if (i + 1 >= arguments.size()) throw TFatalError(name + " needs a value");
+      if (i + 1 >= arguments.size()) throw TFatalError(TMessage::OptionNeeds, {name, TMessage::NeedsValue});
       value = arguments[++i];
     }
     row->Set(options, name, *value, negated);
   }
-  if (options.NoTable && options.Chart.empty()) throw TFatalError("--no-table needs --chart: there is nothing else to write");
-  if (options.NoTable && !options.Output.empty()) throw TFatalError("-o and --no-table: the table is written nowhere");
+  if (options.NoTable && options.Chart.empty()) throw TFatalError(TMessage::NoTableNeedsChart);
+  if (options.NoTable && !options.Output.empty()) throw TFatalError(TMessage::NoTableAndOutput);
   if (options.HeaderRow && options.Columns.Header == false) {
-    throw TFatalError("--header-row and --no-header: choose one");
+    throw TFatalError(TMessage::HeaderRowAndNoHeader);
   }
   if (options.Ask && std::find(options.Operands.begin(), options.Operands.end(), "-") != options.Operands.end()) {
-    throw TFatalError("--ask reads its answers from standard input, so the catalogue cannot come from there");
+    throw TFatalError(TMessage::AskFromStandardInput);
   }
   return options;
 }

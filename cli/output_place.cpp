@@ -11,9 +11,7 @@ bool SamePlace(const TOutputPlace& a, const TOutputPlace& b) {
   return a.Folder && a.Folder == b.Folder && a.Name == b.Name;
 }
 
-std::string ReadOnlyMessage(const std::string& path) {
-  return "cannot write " + path + ": it is read-only for this user; give --force to replace it";
-}
+TFatalError ReadOnlyError(const std::string& path) { return TFatalError(TMessage::ReadOnly, {path}); }
 
 void RefuseChartOverTable(const std::string& chart, const std::string& table,
                           const std::optional<TOutputPlace>& standard_output) {
@@ -22,12 +20,10 @@ void RefuseChartOverTable(const std::string& chart, const std::string& table,
   if (!table.empty()) {
     const std::optional<TOutputPlace> table_place = PlaceOf(table);
     if (table_place && SamePlace(*chart_place, *table_place)) {
-      throw TFatalError("the chart " + chart + " is the rated table's file; write the chart to another file");
+      throw TFatalError(TMessage::ChartIsTable, {chart});
     }
   } else if (standard_output && SamePlace(*chart_place, *standard_output)) {
-    throw TFatalError("the chart " + chart +
-                      " is standard output, where the rated table goes; write the chart to another file or give "
-                      "--no-table");
+    throw TFatalError(TMessage::ChartIsStandardOutput, {chart});
   }
 }
 

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <optional>
+
 #include <string>
 
 #include "cli/byte_stream.h"
+#include "cli/fatal_error.h"
 
 namespace cli {
 
@@ -33,7 +35,7 @@ std::optional<TOutputPlace> StandardOutputPlace();
 bool SamePlace(const TOutputPlace& a, const TOutputPlace& b);
 
 // The refusal of an output file the user may not write, which --force overrides.
-std::string ReadOnlyMessage(const std::string& path);
+TFatalError ReadOnlyError(const std::string& path);
 
 // Refuses (TFatalError) a chart that would be written where the rated table goes: -o's file
 // (table), or with no -o standard output (standard_output, its place when the table goes there).

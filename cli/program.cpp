@@ -29,28 +29,27 @@ namespace {
 
 constexpr std::size_t kFlushSize = 64 * 1024;
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr std::string_view kOutOfMemory = "pumprate-cli: out of memory\n";
 
 // The progress line on a terminal: rows, rows per second and the share of the input read,
 // redrawn at most four times a second and wiped at the end.
 class TProgress {
  public:
-  TProgress(TByteSink& sink, bool shown, std::optional<std::uint64_t> size)
-      : sink_(sink), shown_(shown), size_(size), start_(Clock::now()), next_(start_ + std::chrono::milliseconds(250)) {}
+  TProgress(TByteSink& sink, bool shown, std::optional<std::uint64_t> size, TLanguage language)
+      : sink_(sink), shown_(shown), size_(size), language_(language), start_(Clock::now()),
+        next_(start_ + std::chrono::milliseconds(250)) {}
   void Row(unsigned long long rows, unsigned long long bytes) {
     if (!shown_ || (rows & 1023) != 0) return;
     const Clock::time_point now = Clock::now();
     if (now < next_) return;
     next_ = now + std::chrono::milliseconds(250);
     const double seconds = std::chrono::duration<double>(now - start_).count();
-    char line[128];
-    int n = std::snprintf(line, sizeof line, "\r%llu rows, %.0f rows/s", rows, rows / seconds);
+    std::string line = "\r" + Say(language_, TMessage::Progress, {std::to_string(rows), Whole(rows / seconds)});
     if (size_ && *size_ > 0) {
-      n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), ", %.0f %%",
-                         100.0 * static_cast<double>(bytes) / static_cast<double>(*size_));
+      line += Say(language_, TMessage::ProgressShare,
+                  {Whole(100.0 * static_cast<double>(bytes) / static_cast<double>(*size_))});
     }
-    sink_.Write(std::string_view(line, static_cast<std::size_t>(n)));
-    width_ = std::max(width_, static_cast<std::size_t>(n));
+    sink_.Write(line);
+    width_ = std::max(width_, line.size());
     drawn_ = true;
   }
   // Spaces over the line rather than an escape sequence, which a Windows console may show.
@@ -63,7 +62,12 @@ class TProgress {
   using Clock = std::chrono::steady_clock;
   TByteSink& sink_;
   bool shown_;
+  static std::string Whole(double value) {
+    char text[32];
+    return std::string(text, static_cast<std::size_t>(std::snprintf(text, sizeof text, "%.0f", value)));
+  }
   std::optional<std::uint64_t> size_;
+  TLanguage language_;
   Clock::time_point start_, next_;
   bool drawn_ = false;
   std::size_t width_ = 0;
@@ -76,7 +80,7 @@ std::unique_ptr<TOutputFile> OpenChart(const TOptions& options, const TProgramSt
   const bool table_to_standard_output = !options.NoTable && options.Output.empty() && !streams.DroppedFiles;
   RefuseChartOverTable(options.Chart, options.Output,
                        table_to_standard_output ? streams.OutputPlace : std::optional<TOutputPlace>());
-  return TOutputFile::Open(options.Chart, input, "the chart", options.Force);
+  return TOutputFile::Open(options.Chart, input, TMessage::ContentsChart, options.Force);
 }
 
 void WriteChart(const TChart& chart, TOutputFile& file) { file.Write(chart.Svg()); }
@@ -96,7 +100,7 @@ int RateOneDuty(const TOptions& options, TProgramStreams& streams) {
     }
     if (chart_file) chart.Add(ChartRowOfDuty(calculation, flow, head, speed));
   } catch (const rtl::Exception& e) {
-    streams.Error.Write(ShownMessage(e.Message()) + "\n");
+    streams.Error.Write(ShownMessage(e.Message()) + "\n");  // the window's message, as it shows it
     if (chart_file) chart.Add(ChartRowOfDutyError(flow, head, speed, e.Message()));
     status = 1;
   }
@@ -155,19 +159,22 @@ int RateCatalogueOnce(const TOptions& options, const std::string& name, TProgram
   }
   const std::optional<TFileIdentity> input_identity = input->Identity();
   if (options.Output.empty() && !options.Explain && input_identity && streams.OutputIdentity == input_identity) {
-    throw TFatalError("standard output is the input file; write the rated table to another file");
+    throw TFatalError(TMessage::StandardOutputIsInput);
   }
 
   // Every choice about the input, before anything is written.
   TReadOptions read_options = ReadOptionsOf(options);
   read_options.CheckWholeFile = WrittenStraight(options, streams);
   read_options.NotUtf8 = not_utf8;
-  if (not_utf8 && name == "-" && !input->Rewind()) throw TFatalError("cannot read standard input again");
+  if (not_utf8 && name == "-" && !input->Rewind()) throw TFatalError(TMessage::CannotReadStandardInputAgain);
   TCatalogueReader reader(*input, read_options);
   const TReading& reading = reader.Reading();
+  const TLanguage language = UserLanguage(options.Language);
   const std::string about = streams.DroppedFiles ? name + ": " : std::string();
   if (options.Explain) {
-    for (const std::string& line : reading.Lines()) streams.Output.Write("pumprate-cli: " + about + line + "\n");
+    for (const TArgument& line : reading.Lines()) {
+      streams.Output.Write("pumprate-cli: " + about + Say(language, line) + "\n");
+    }
     return 0;
   }
 
@@ -186,13 +193,13 @@ int RateCatalogueOnce(const TOptions& options, const std::string& name, TProgram
   } else if (streams.DroppedFiles) {
     file = TOutputFile::Open(RatedFileName(name, reading.Delimiter, FileExists), input_identity);
   } else if (!options.Output.empty()) {
-    file = TOutputFile::Open(options.Output, input_identity, "the rated table", options.Force);
+    file = TOutputFile::Open(options.Output, input_identity, TMessage::ContentsTable, options.Force);
   }
   TStartedSink standard_output(streams.Output);
   TByteSink& sink = file ? static_cast<TByteSink&>(*file) : standard_output;
 
   TCatalogue catalogue(reader, options.Format);
-  TProgress progress(streams.Error, streams.ErrorIsTerminal, input->Size());
+  TProgress progress(streams.Error, streams.ErrorIsTerminal, input->Size(), language);
   std::string out;
   out.reserve(kFlushSize + 4096);
   if (!options.NoTable && bom_out && options.Format == TOutputFormat::Csv) out += kUtf8Bom;
@@ -234,15 +241,17 @@ int RateCatalogueOnce(const TOptions& options, const std::string& name, TProgram
   } catch (const TFatalError& e) {
     progress.Wipe();
     if (!standard_output.Started()) throw;
-    throw TFatalError(std::string(e.what()) + "\npumprate-cli: " + about +
-                      "the rated table on standard output is incomplete");
+    // The failure, then, last, that the table already on standard output is incomplete.
+    streams.Error.Write("pumprate-cli: " + about + e.Text(language) + "\n");
+    throw TFatalError(TMessage::TableIncomplete);
   } catch (...) {
     progress.Wipe();
     throw;
   }
   progress.Wipe();
-  for (const std::string& line : reading.Lines()) streams.Error.Write("pumprate-cli: " + about + line + "\n");
-  streams.Error.Write("pumprate-cli: " + about + SummaryLine(catalogue.Summary(), catalogue.HasMeasured()) + "\n");
+  for (const TArgument& line : reading.Lines()) streams.Error.Write("pumprate-cli: " + about + Say(language, line) + "\n");
+  streams.Error.Write("pumprate-cli: " + about + SummaryLine(catalogue.Summary(), catalogue.HasMeasured(), language) +
+                      "\n");
   return catalogue.Summary().Errors > 0 ? 1 : 0;
 }
 
@@ -258,13 +267,33 @@ int RateCatalogue(const TOptions& options, const std::string& name, TProgramStre
   return RateCatalogueOnce(options, name, streams, true);
 }
 
+// The language --lang names among the arguments (up to "--"), else the user's.
+TLanguage LanguageOfArguments(const std::vector<std::string>& arguments) {
+  std::optional<TLanguage> chosen;
+  for (std::size_t i = 0; i < arguments.size() && arguments[i] != "--"; ++i) {
+    std::string_view value;
+    if (arguments[i] == "--lang" && i + 1 < arguments.size()) {
+      value = arguments[i + 1];
+    } else if (arguments[i].starts_with("--lang=")) {
+      value = std::string_view(arguments[i]).substr(7);
+    } else {
+      continue;
+    }
+    if (value == "zh") chosen = TLanguage::Zh;
+    if (value == "en") chosen = TLanguage::En;
+  }
+  return UserLanguage(chosen);
+}
+
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& arguments, TProgramStreams& streams) {
+  // The language of every message, --lang's even when the arguments turn out wrong.
+  const TLanguage language = LanguageOfArguments(arguments);
   try {
     const TOptions options = ParseOptions(arguments);
     if (options.Help) {
-      streams.Output.Write(HelpText(options.Language.value_or(TLanguage::En)));
+      streams.Output.Write(HelpText(language));
       return 0;
     }
     if (options.Version) {
@@ -276,33 +305,36 @@ int RunProgram(const std::vector<std::string>& arguments, TProgramStreams& strea
       return RateOneDuty(options, streams);
     }
     if (streams.DroppedFiles && !options.Chart.empty() && options.Operands.size() > 1) {
-      throw TFatalError("--chart draws one file; give one file");
+      throw TFatalError(TMessage::ChartOneFile);
     }
     if (streams.DroppedFiles) {
-      // Every file is rated, whatever became of the ones before; the worst status counts.
+      // Every file is rated, whatever became of the ones before; the worst status counts. Each
+      // file's lines, its failure too, begin with its name.
       int status = 0;
       for (const std::string& name : options.Operands) {
         try {
           status = std::max(status, RateCatalogue(options, name, streams));
+        } catch (const TBrokenPipe&) {
+          throw;
         } catch (const TFatalError& e) {
-          streams.Error.Write("pumprate-cli: " + std::string(e.what()) + "\n");
+          streams.Error.Write("pumprate-cli: " + name + ": " + e.Text(language) + "\n");
           status = 2;
         }
       }
       return status;
     }
     if (options.Operands.size() != 1) {
-      throw TFatalError("give one file (or - for standard input), or three numbers: flow, head and speed; see --help");
+      throw TFatalError(TMessage::GiveOneFile);
     }
     return RateCatalogue(options, options.Operands[0], streams);
   } catch (const TBrokenPipe&) {
     return 2;
   } catch (const TFatalError& e) {
-    streams.Error.Write("pumprate-cli: " + std::string(e.what()) + "\n");
+    streams.Error.Write("pumprate-cli: " + e.Text(language) + "\n");
     return 2;
   } catch (const std::bad_alloc&) {
     // The outputs' temporary files are gone with the stack that held them.
-    streams.Error.Write(kOutOfMemory);
+    streams.Error.Write("pumprate-cli: " + Say(language, TMessage::OutOfMemory) + "\n");
     return 2;
   }
 }

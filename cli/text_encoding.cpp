@@ -53,7 +53,7 @@ class TUtf8Decoder final : public TDecoder {
   }
 
  private:
-  [[noreturn]] void Fail() const { throw TInvalidUtf8(InvalidBytesMessage("UTF-8", offset_)); }
+  [[noreturn]] void Fail() const { throw TInvalidUtf8(TMessage::InvalidBytes, {"UTF-8", std::to_string(offset_)}); }
   std::string carry_;
   unsigned long long offset_;
 };
@@ -90,7 +90,7 @@ class TUtf16Decoder final : public TDecoder {
     offset_ += 2;
   }
   [[noreturn]] void Fail(unsigned long long offset) const {
-    throw TFatalError(InvalidBytesMessage(big_endian_ ? "UTF-16BE" : "UTF-16LE", offset));
+    throw InvalidBytesError(big_endian_ ? "UTF-16BE" : "UTF-16LE", offset);
   }
   bool big_endian_;
   unsigned char carry_[2] = {};
@@ -226,9 +226,8 @@ std::unique_ptr<TDecoder> MakeDecoder(const TEncoding& encoding) {
   return MakeLegacyDecoder(encoding.Name, encoding.BomLength);
 }
 
-std::string InvalidBytesMessage(std::string_view encoding, unsigned long long offset) {
-  return "the input is not valid " + std::string(encoding) + ": invalid bytes at byte " + std::to_string(offset) +
-         " (name its encoding with --encoding)";
+TFatalError InvalidBytesError(std::string_view encoding, unsigned long long offset) {
+  return TFatalError(TMessage::InvalidBytes, {encoding, std::to_string(offset)});
 }
 
 }  // namespace cli

@@ -102,7 +102,7 @@ class TDecoder {
 std::unique_ptr<TDecoder> MakeDecoder(const TEncoding& encoding);
 // The platform's decoder of a Legacy encoding (text_encoding_posix.cpp, text_encoding_windows.cpp).
 std::unique_ptr<TDecoder> MakeLegacyDecoder(const std::string& name, std::size_t offset_base);
-// The message of an invalid byte sequence at offset in an input in the named encoding.
-std::string InvalidBytesMessage(std::string_view encoding, unsigned long long offset);
+// The error of an invalid byte sequence at offset in an input in the named encoding.
+TFatalError InvalidBytesError(std::string_view encoding, unsigned long long offset);
 
 }  // namespace cli

@@ -15,7 +15,7 @@ class TIconvDecoder final : public TDecoder {
  public:
   TIconvDecoder(const std::string& name, std::size_t offset_base) : name_(name), offset_(offset_base) {
     converter_ = iconv_open("UTF-8", name.c_str());
-    if (converter_ == reinterpret_cast<iconv_t>(-1)) throw TFatalError("unknown encoding '" + name + "'");
+    if (converter_ == reinterpret_cast<iconv_t>(-1)) throw TFatalError(TMessage::UnknownEncoding, {name});
   }
   ~TIconvDecoder() override { iconv_close(converter_); }
   TIconvDecoder(const TIconvDecoder&) = delete;
@@ -35,7 +35,7 @@ class TIconvDecoder final : public TDecoder {
       if (result != static_cast<std::size_t>(-1)) continue;
       if (error == E2BIG) continue;
       if (error == EINVAL && !last) break;  // a character cut off at the end of the piece
-      throw TFatalError(InvalidBytesMessage(name_, offset_ + static_cast<std::size_t>(in - carry_.data())));
+      throw InvalidBytesError(name_, offset_ + static_cast<std::size_t>(in - carry_.data()));
     }
     offset_ += static_cast<std::size_t>(in - carry_.data());
     carry_.erase(0, static_cast<std::size_t>(in - carry_.data()));

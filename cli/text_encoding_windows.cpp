@@ -33,7 +33,7 @@ unsigned CodePageNamed(const std::string& name) {
     const unsigned page = static_cast<unsigned>(std::stoul(canonical));
     if (IsValidCodePage(page)) return page;
   }
-  throw TFatalError("unknown encoding '" + name + "'");
+  throw TFatalError(TMessage::UnknownEncoding, {name});
 }
 
 class TCodePageDecoder final : public TDecoder {
@@ -48,7 +48,7 @@ class TCodePageDecoder final : public TDecoder {
     if (whole > 0) {
       const int units = MultiByteToWideChar(code_page_, MB_ERR_INVALID_CHARS, carry_.data(), static_cast<int>(whole),
                                             nullptr, 0);
-      if (units <= 0) throw TFatalError(InvalidBytesMessage(name_, offset_ + FirstInvalid(whole)));
+      if (units <= 0) throw InvalidBytesError(name_, offset_ + FirstInvalid(whole));
       wide_.resize(static_cast<std::size_t>(units));
       MultiByteToWideChar(code_page_, MB_ERR_INVALID_CHARS, carry_.data(), static_cast<int>(whole), wide_.data(),
                           units);

@@ -225,10 +225,11 @@ TEST_P(DialectDecision, FollowsTheMarksTheCellsShow) {
   const cli::TDialectDecision decision = cli::DecideDialect(evidence, row.Delimiter, row.DecimalOption);
   EXPECT_EQ(decision.Dialect, row.Dialect);
   if (row.Dialect) {
-    EXPECT_EQ(decision.Refusal, "");
+    EXPECT_EQ(decision.Refusal, std::nullopt);
   } else {
-    EXPECT_NE(decision.Refusal.find(row.Refusal), std::string::npos) << decision.Refusal;
-    EXPECT_NE(decision.Refusal.find("--decimal"), std::string::npos) << decision.Refusal;
+    ASSERT_TRUE(decision.Refusal);
+    const std::string refusal = cli::Say(cli::TLanguage::En, *decision.Refusal, {decision.Marks});
+    EXPECT_NE(refusal.find(row.Refusal), std::string::npos) << refusal;
   }
 }
 
@@ -258,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
         TDecisionRow{"point_before_three_digits_only", {"1.100", "50"}, ';', std::nullopt, std::nullopt,
                      "every '.' in the numbers stands before exactly three digits"},
         TDecisionRow{"both_before_three_digits", {"1.100", "2,900"}, ';', std::nullopt, std::nullopt,
-                     "every ',' or '.' in the numbers"},
+                     "every ',' / '.' in the numbers"},
         TDecisionRow{"conflicting_decimal_marks", {"12,5", "12.5"}, ';', std::nullopt, std::nullopt,
                      "conflicting decimal marks"},
         TDecisionRow{"conflicting_in_two_cells_of_both_marks", {"1,100.5", "1.100,5"}, '\t', std::nullopt,

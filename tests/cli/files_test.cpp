@@ -104,7 +104,7 @@ TEST(ConsoleEvents, RemoveTheTemporaryFilesAsCtrlCDoes) {
   for (const DWORD event : {CTRL_C_EVENT, CTRL_BREAK_EVENT, CTRL_CLOSE_EVENT, CTRL_LOGOFF_EVENT, CTRL_SHUTDOWN_EVENT}) {
     SCOPED_TRACE(event);
     const auto table = cli::TOutputFile::Open(folder.Path("out.csv"), std::nullopt);
-    const auto chart = cli::TOutputFile::Open(folder.Path("c.svg"), std::nullopt, "the chart");
+    const auto chart = cli::TOutputFile::Open(folder.Path("c.svg"), std::nullopt, cli::TMessage::ContentsChart);
     table->Write("new");
     EXPECT_EQ(folder.Files(), 3u);
     EXPECT_FALSE(cli::ConsoleControlHandler()(event));

@@ -174,7 +174,7 @@ TEST(Columns, OfOneQuantityGivenTwice) {
   const cli::TColumns units = cli::ChooseColumns({{"型号", "流量(L/s)", "流量(m3/h)", "扬程", "转速"}}, {});
   EXPECT_EQ(units.Flow.Index, 2u);
   ASSERT_EQ(units.Notes.size(), 1u);
-  EXPECT_NE(units.Notes[0].find("column 2 '流量(L/s)' also gives the flow; not used"), std::string::npos);
+  EXPECT_NE(cli::Say(cli::TLanguage::En, units.Notes[0]).find("column 2 '流量(L/s)' also gives the flow; not used"), std::string::npos);
   const cli::TColumns rated = cli::ChooseColumns({{"Q1", "H1", "Q2(规定点)", "H2(规定点)", "Q3", "H3", "n"}}, {});
   EXPECT_EQ(rated.Flow.Index, 2u);
   EXPECT_EQ(rated.Head.Index, 3u);
