@@ -6,6 +6,7 @@
 
 #include "cli/fatal_error.h"
 #include "cli/message_text.h"
+#include "cli/question.h"
 #include "cli/units.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/fpu.h"
@@ -102,6 +103,27 @@ TArgument ColumnLine(TMessage role, const TColumn& column, std::string_view opti
   if (column.Unit->Own()) return TArgument(TMessage::LineColumn, {role, place, unit});
   return TArgument(TMessage::LineColumnConverted, {role, place, unit, std::string(OwnUnit(column.Unit->Quantity).Name),
                                                    std::string(column.Unit->FactorText), option_key});
+}
+
+// The question of which record is the header, from the records searched: each shown by its
+// first cells; or none.
+TQuestion HeaderRowQuestion(const TFatalError& refusal, std::string_view ahead, char delimiter, std::size_t first) {
+  std::vector<TAnswer> answers;
+  TStringText source(ahead);
+  TCsvReader probe(source, kUnbounded);
+  probe.SetDelimiter(delimiter);
+  TCsvRecord record;
+  for (std::size_t i = 0; i < first + kHeaderSearchRecords && probe.Next(record); ++i) {
+    if (i < first || record.Blank()) continue;
+    std::string cells;
+    for (const std::string_view cell : record.Cells) {
+      if (!cells.empty()) cells += " | ";
+      cells += cell;
+    }
+    answers.push_back({ShownText(cells, 60), std::to_string(i + 1)});
+  }
+  answers.push_back({TMessage::AskNoHeader, ""});
+  return TQuestion(refusal, TQuestionKind::HeaderRow, TMessage::AskHeaderRow, std::move(answers));
 }
 
 }  // namespace
@@ -220,7 +242,12 @@ void TCatalogueReader::ChooseEncoding(TByteSource& input, const TReadOptions& op
   }
   if (encoding.Kind == TEncodingKind::Legacy && encoding.Name.empty() && LegacyDefaultIsChinese() &&
       census.ImplausibleAsGb18030()) {
-    throw TFatalError(TMessage::NotChineseText, {LegacyDefaultName(), std::to_string(census.DoubleByte())});
+    throw TQuestion(TFatalError(TMessage::NotChineseText, {LegacyDefaultName(), std::to_string(census.DoubleByte())}),
+                    TQuestionKind::Encoding, TMessage::AskEncoding,
+                    {{"Windows-1252 (Western European, cp1252)", "cp1252"},
+                     {"GB18030 (简体中文 Simplified Chinese)", "gb18030"},
+                     {"Big5 (繁體中文 Traditional Chinese)", "big5"},
+                     {"Shift-JIS (日本語 Japanese)", "shift-jis"}});
   }
   // On this system the default legacy decoder is GB18030's, and an invalid sequence anywhere in a
   // file is refused before anything is written rather than when the decoding reaches it.
@@ -307,6 +334,8 @@ void TCatalogueReader::FindHeader(const TReadOptions& options) {
   }
   reading_.Delimiter = delimiter;
   reading_.DelimiterFromSepLine = sep_line && !options.Delimiter;
+  // The text searched, kept for a question about it once the records are read.
+  const std::string searched = header_record ? std::string() : std::string(ahead);
   reader_ = std::make_unique<TCsvReader>(*text_);
   reader_->SetDelimiter(delimiter);
 
@@ -344,7 +373,13 @@ void TCatalogueReader::FindHeader(const TReadOptions& options) {
       }
       return;
     }
-    reading_.Columns = ColumnsWithoutHeader(queue_.back().CellTexts(), options.Columns);
+    try {
+      reading_.Columns = ColumnsWithoutHeader(queue_.back().CellTexts(), options.Columns);
+    } catch (const TQuestion&) {
+      throw;
+    } catch (const TFatalError& refusal) {
+      throw HeaderRowQuestion(refusal, searched, delimiter, first);
+    }
     return;
   }
   if (!reader_->Next(record)) {
@@ -367,7 +402,34 @@ void TCatalogueReader::FindHeader(const TReadOptions& options) {
     }
     queue_.push_back(std::move(next));
   }
-  reading_.Columns = ChooseColumns(header, options.Columns);
+  try {
+    reading_.Columns = ChooseColumns(header, options.Columns);
+  } catch (TQuestion& question) {
+    if (question.Kind == TQuestionKind::Column) ShowFirstValues(question);
+    throw;
+  }
+}
+
+void TCatalogueReader::ShowFirstValues(TQuestion& question) {
+  // Up to three data rows after the header: each column is listed with its first values.
+  std::vector<TCsvRecord> rows;
+  for (std::size_t i = 0; i < queue_.size(); ++i) {
+    if (kinds_[i] == TCatalogueRecord::TKind::Data && !queue_[i].Blank()) rows.push_back(queue_[i]);
+  }
+  TCsvRecord record;
+  while (rows.size() < 3 && reader_->Next(record)) {
+    if (!record.Blank()) rows.push_back(record);
+  }
+  for (TAnswer& answer : question.Answers) {
+    const std::size_t column = std::stoul(answer.Value);
+    std::string values;
+    for (const TCsvRecord& row : rows) {
+      if (column >= row.Cells.size()) continue;
+      values += values.empty() ? ": " : ", ";
+      values += ShownText(row.Cells[column], 20);
+    }
+    answer.Shown = TArgument(TMessage::Joined, {answer.Shown, values});
+  }
 }
 
 void TCatalogueReader::ReadAhead(const TReadOptions& options) {
@@ -419,7 +481,9 @@ void TCatalogueReader::ReadAhead(const TReadOptions& options) {
     }
     const TDialectDecision decision = DecideDialect(evidence, reading_.Delimiter, options.Decimal);
     if (!decision.Dialect) {
-      throw TFatalError(*decision.Refusal, {decision.Marks}).Then(TMessage::MarksWhere, {std::to_string(records)});
+      throw TQuestion(TFatalError(*decision.Refusal, {decision.Marks}).Then(TMessage::MarksWhere, {std::to_string(records)}),
+                      TQuestionKind::Decimal, TMessage::AskDecimal,
+                      {{TMessage::DecimalPointAnswer, "."}, {TMessage::DecimalCommaAnswer, ","}});
     }
     reading_.Dialect = *decision.Dialect;
   }

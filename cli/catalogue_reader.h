@@ -103,6 +103,7 @@ class TCatalogueReader {
   void ChooseEncoding(TByteSource& input, const TReadOptions& options);
   void FindHeader(const TReadOptions& options);
   void ReadAhead(const TReadOptions& options);
+  void ShowFirstValues(class TQuestion& question);
   double ReadCell(const TCsvRecord& record, const TColumn& column, std::span<const std::string_view> units,
                   bool missing_allowed, bool& missing) const;
 

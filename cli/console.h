@@ -3,6 +3,7 @@
 // (console_posix.cpp, console_windows.cpp).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,12 @@ void IgnoreBrokenPipeSignal();
 // Whether the program has a console window to itself: on Windows, started from Explorer (a file
 // dropped onto it, or sent to it) rather than from a command prompt. Never on Linux.
 bool ConsoleIsOwn();
+// What reads an answer typed in the console when the program has one to read from: on Windows the
+// console's wide input, so that full-width digits from a Chinese input method arrive as typed;
+// none elsewhere, where a line of standard input is the answer. The answer comes without its line
+// end; none at the end of the console's input.
+std::function<std::optional<std::string>()> ConsoleAnswers();
+
 // Asks for a key and waits for it, so that the console stays open until its text has been read.
 void WaitForKey(std::string_view prompt);
 

@@ -74,6 +74,8 @@ bool UserLanguageIsChinese() {
   return false;
 }
 
+std::function<std::optional<std::string>()> ConsoleAnswers() { return {}; }
+
 void WaitForKey(std::string_view) {}
 
 }  // namespace cli

@@ -92,6 +92,26 @@ bool ConsoleIsOwn() {
   return GetConsoleProcessList(processes, 2) == 1;
 }
 
+std::function<std::optional<std::string>()> ConsoleAnswers() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode;
+  if (input == nullptr || input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &mode)) return {};
+  return [input]() -> std::optional<std::string> {
+    std::wstring line;
+    for (;;) {
+      wchar_t piece[256];
+      DWORD read = 0;
+      if (!ReadConsoleW(input, piece, 256, &read, nullptr) || read == 0) break;
+      line.append(piece, read);
+      if (line.find(L'\n') != std::wstring::npos) break;
+    }
+    // Ctrl+Z, then Enter, ends the console's input.
+    if (line.empty() || line.front() == L'\x1A') return std::nullopt;
+    while (!line.empty() && (line.back() == L'\n' || line.back() == L'\r')) line.pop_back();
+    return Utf8FromWide(line);
+  };
+}
+
 void WaitForKey(std::string_view prompt) {
   StandardError().Write(prompt);
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);

@@ -6,6 +6,7 @@
 
 #include "cli/fatal_error.h"
 #include "cli/message_text.h"
+#include "cli/question.h"
 #include "platform/runtime/float_text.h"
 
 namespace cli {
@@ -140,6 +141,12 @@ TArgument ColumnPhrase(std::size_t index, std::string_view header) {
   return TArgument(TMessage::ColumnWithHeader, {std::to_string(index + 1), ShownText(header, 40)});
 }
 
+std::vector<TAnswer> ColumnAnswers(const std::vector<std::size_t>& columns, const THeaderRows& header) {
+  std::vector<TAnswer> answers;
+  for (const std::size_t i : columns) answers.push_back({ColumnPhrase(i, header.Names[i]), std::to_string(i)});
+  return answers;
+}
+
 [[noreturn]] void Refuse(TMessage why, std::vector<TArgument> arguments, const std::vector<std::string>& header) {
   throw TFatalError(why, std::move(arguments))
       .Then(TMessage::HeaderCells, {ListedCells(header)})
@@ -189,7 +196,12 @@ const TUnit* UnitOf(TQuantity quantity, std::size_t index, const THeaderRows& he
   if (WithoutSpaces(unit).empty()) return &OwnUnit(quantity);
   if (const TUnit* known = UnitNamed(quantity, unit)) return known;
   const std::string header_text = index < header.Names.size() ? header.Names[index] : std::string();
-  throw TFatalError(TMessage::UnknownUnit, {ColumnPhrase(index, header_text), QuantityMessage(quantity), ShownText(unit, 40)});
+  std::vector<TAnswer> answers;
+  for (const TUnit* known : UnitsOf(quantity)) answers.push_back({std::string(known->Name), std::string(known->Name)});
+  throw TQuestion(TFatalError(TMessage::UnknownUnit,
+                              {ColumnPhrase(index, header_text), QuantityMessage(quantity), ShownText(unit, 40)}),
+                  TQuestionKind::Unit, TArgument(TMessage::AskUnit, {ColumnPhrase(index, header_text)}),
+                  std::move(answers), quantity);
 }
 
 // Whether the column at index is marked as the rated point, in its cell or in a group name over it
@@ -231,8 +243,10 @@ std::optional<std::size_t> OneOf(TQuantity quantity, const std::vector<std::size
       listed.emplace_back(std::string("\n  "));
       listed.push_back(ColumnPhrase(i, header.Names[i]));
     }
-    throw TFatalError(TMessage::SeveralColumns, {QuantityMessage(quantity), TArgument(TMessage::Joined, listed)})
-        .Then(TMessage::ChooseColumnsHint);
+    throw TQuestion(TFatalError(TMessage::SeveralColumns, {QuantityMessage(quantity), TArgument(TMessage::Joined, listed)})
+                        .Then(TMessage::ChooseColumnsHint),
+                    TQuestionKind::Column, TArgument(TMessage::AskColumn, {QuantityMessage(quantity)}),
+                    ColumnAnswers(among, header), quantity);
   }
   for (const std::size_t i : named) {
     if (i == *chosen) continue;
@@ -381,12 +395,22 @@ TColumns ChooseColumns(const THeaderRows& header, const TColumnOptions& options)
     const std::array<TColumn*, 3> duty = {&columns.Flow, &columns.Head, &columns.Speed};
     for (int q = 0; q < 3; ++q) {
       const TQuantity quantity = static_cast<TQuantity>(q);
-      const std::optional<std::size_t> chosen = OneOf(quantity, named[q], header, options, columns);
-      if (!chosen) Refuse(TMessage::NoHeaderCellNames, {QuantityMessage(quantity)}, header.Names);
+      const std::optional<std::size_t> chosen =
+          options.Chosen[q] ? options.Chosen[q] : OneOf(quantity, named[q], header, options, columns);
+      if (!chosen) {
+        std::vector<std::size_t> every(header.Names.size());
+        for (std::size_t i = 0; i < every.size(); ++i) every[i] = i;
+        throw TQuestion(TFatalError(TMessage::NoHeaderCellNames, {QuantityMessage(quantity)})
+                            .Then(TMessage::HeaderCells, {ListedCells(header.Names)})
+                            .Then(TMessage::NameColumnsHint),
+                        TQuestionKind::Column, TArgument(TMessage::AskColumn, {QuantityMessage(quantity)}),
+                        ColumnAnswers(every, header), quantity);
+      }
       duty[q]->Index = *chosen;
       duty[q]->Unit = UnitOf(quantity, *chosen, header, options);
     }
-    if (const std::optional<std::size_t> measured = OneOf(TQuantity::Measured, named[3], header, options, columns)) {
+    if (const std::optional<std::size_t> measured =
+            options.Chosen[3] ? options.Chosen[3] : OneOf(TQuantity::Measured, named[3], header, options, columns)) {
       columns.Measured = TColumn{*measured, UnitOf(TQuantity::Measured, *measured, header, options)};
     }
   }

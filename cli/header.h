@@ -4,6 +4,7 @@
 // cannot settle from the header is refused with the option that settles it, never guessed.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -43,6 +44,9 @@ struct TColumnOptions {
   std::string Label = {};            // --label: the model's column, a number from 1 or header text
   // --units: quantity word ("flow", "head", "speed", "efficiency") and unit spelling.
   std::vector<std::pair<std::string, std::string>> Units = {};
+  // Columns chosen in the console, by index from 0, for the flow, head, speed and measured
+  // efficiency, over what the header says.
+  std::array<std::optional<std::size_t>, 4> Chosen = {};
 };
 
 // One column the duty is read from.

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   cli::TProgramStreams streams{*input, cli::StandardOutput(), cli::StandardError(), cli::StandardErrorIsTerminal(),
                                cli::StandardOutputIdentity()};
   streams.OutputPlace = cli::StandardOutputPlace();
+  streams.ReadAnswer = cli::ConsoleAnswers();
   // Started from Explorer with files (dropped onto it, or sent to it): each is rated beside
   // itself, and the console waits for a key before it closes with the summaries; so it does when
   // the program is opened with nothing, to show what it says.

@@ -18,9 +18,11 @@
 #include "cli/header.h"
 #include "cli/message_text.h"
 #include "cli/options.h"
+#include "cli/question.h"
 #include "cli/text_encoding.h"
 #include "cli/units.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/utf8.h"
 #include "ui/calculate_command.h"
 
 namespace cli {
@@ -149,7 +151,8 @@ bool WrittenStraight(const TOptions& options, const TProgramStreams& streams) {
   return !ReplacedWhenComplete(options.Output) || (!options.Chart.empty() && !ReplacedWhenComplete(options.Chart));
 }
 
-int RateCatalogueOnce(const TOptions& options, const std::string& name, TProgramStreams& streams, bool not_utf8) {
+int RateCatalogueOnce(const TOptions& options, const std::string& name, TProgramStreams& streams, bool not_utf8,
+                      std::vector<std::string> asked) {
   RefuseWorkbook(name);
   std::unique_ptr<TByteSource> owned_input;
   TByteSource* input = &streams.Input;
@@ -250,21 +253,149 @@ int RateCatalogueOnce(const TOptions& options, const std::string& name, TProgram
   }
   progress.Wipe();
   for (const TArgument& line : reading.Lines()) streams.Error.Write("pumprate-cli: " + about + Say(language, line) + "\n");
+  const bool columns_asked =
+      std::any_of(options.Columns.Chosen.begin(), options.Columns.Chosen.end(), [](const auto& c) { return c.has_value(); });
+  if (!asked.empty() || columns_asked) {
+    // What was chosen in the console, as the options that choose it on a command line.
+    if (columns_asked) {
+      const TColumns& c = reading.Columns;
+      std::string columns = "--columns " + std::to_string(c.Flow.Index + 1) + "," + std::to_string(c.Head.Index + 1) +
+                            "," + std::to_string(c.Speed.Index + 1);
+      if (c.Measured) columns += "," + std::to_string(c.Measured->Index + 1);
+      asked.push_back(columns);
+    }
+    std::string joined;
+    for (const std::string& option : asked) joined += (joined.empty() ? "" : " ") + option;
+    streams.Error.Write("pumprate-cli: " + about + Say(language, TMessage::LineAsked, {joined}) + "\n");
+  }
   streams.Error.Write("pumprate-cli: " + about + SummaryLine(catalogue.Summary(), catalogue.HasMeasured(), language) +
                       "\n");
   return catalogue.Summary().Errors > 0 ? 1 : 0;
 }
 
-int RateCatalogue(const TOptions& options, const std::string& name, TProgramStreams& streams) {
+int RateCatalogueReadingAgain(const TOptions& options, const std::string& name, TProgramStreams& streams,
+                               const std::vector<std::string>& asked) {
   try {
-    return RateCatalogueOnce(options, name, streams, false);
+    return RateCatalogueOnce(options, name, streams, false, asked);
   } catch (const TInvalidUtf8&) {
     // Taken for UTF-8 from its first bytes, and found not to be while nothing written showed yet: a
     // file is read again from its start in the legacy encoding.
     const bool file = name == "-" ? streams.Input.Size().has_value() : ReplacedWhenComplete(name);
     if (!options.Encoding.empty() || WrittenStraight(options, streams) || !file) throw;
   }
-  return RateCatalogueOnce(options, name, streams, true);
+  return RateCatalogueOnce(options, name, streams, true, asked);
+}
+
+// An answer as typed: full-width digits (a Chinese input method's) and spaces read as ASCII.
+std::string PlainAnswer(std::string_view typed) {
+  std::string plain;
+  for (std::size_t i = 0; i < typed.size();) {
+    const rtl::TUtf8Char c = rtl::DecodeUtf8(typed.substr(i));
+    if (c.Status == rtl::TUtf8Status::Valid && c.Char >= 0xFF10 && c.Char <= 0xFF19) {
+      plain += static_cast<char>('0' + (c.Char - 0xFF10));
+    } else if (c.Status == rtl::TUtf8Status::Valid && (c.Char == 0x3000 || c.Char == '\t' || c.Char == '\r')) {
+      plain += ' ';
+    } else {
+      plain.append(typed, i, c.Length);
+    }
+    i += c.Length;
+  }
+  const std::size_t first = plain.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return plain.substr(first, plain.find_last_not_of(' ') - first + 1);
+}
+
+std::optional<std::string> ReadAnswerLine(TProgramStreams& streams) {
+  if (streams.ReadAnswer) return streams.ReadAnswer();
+  std::string line;
+  char c;
+  bool any = false;
+  while (streams.Input.Read(&c, 1) == 1) {
+    any = true;
+    if (c == '\n') return line;
+    line += c;
+  }
+  return any ? std::optional<std::string>(line) : std::nullopt;
+}
+
+// Asks the question in the console: its reason, the answers numbered, and a number read; none
+// for Enter alone, the end of the input or three answers that are no listed number.
+std::optional<std::size_t> Ask(const TQuestion& question, TProgramStreams& streams, TLanguage language,
+                               const std::string& about) {
+  std::string listed = "pumprate-cli: " + about + question.Text(language) + "\n" + Say(language, question.Asked) + "\n";
+  for (std::size_t i = 0; i < question.Answers.size(); ++i) {
+    listed += "  " + std::to_string(i + 1) + ") " + Say(language, question.Answers[i].Shown) + "\n";
+  }
+  streams.Error.Write(listed);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    streams.Error.Write(Say(language, TMessage::AskPrompt));
+    const std::optional<std::string> typed = ReadAnswerLine(streams);
+    if (!typed) {
+      streams.Error.Write("\n");
+      return std::nullopt;
+    }
+    const std::string answer = PlainAnswer(*typed);
+    if (answer.empty()) return std::nullopt;
+    if (answer.size() < 4 && answer.find_first_not_of("0123456789") == std::string::npos) {
+      const std::size_t n = std::stoul(answer);
+      if (n >= 1 && n <= question.Answers.size()) return n - 1;
+    }
+    streams.Error.Write(Say(language, TMessage::AskAgain, {ShownCell(answer)}) + "\n");
+  }
+  return std::nullopt;
+}
+
+// Sets the option an answer gives; returns it as typed on a command line (empty for a column,
+// whose --columns is known only once every column is).
+std::string Apply(const TQuestion& question, const TAnswer& answer, TOptions& options) {
+  switch (question.Kind) {
+    case TQuestionKind::Encoding:
+      options.Encoding = answer.Value;
+      return "--encoding " + answer.Value;
+    case TQuestionKind::Decimal:
+      options.Decimal = rtl::TDecimalSeparator(static_cast<char32_t>(answer.Value[0]));
+      return "--decimal " + answer.Value;
+    case TQuestionKind::HeaderRow:
+      if (answer.Value.empty()) {
+        options.Columns.Header = false;
+        return "--no-header";
+      }
+      options.HeaderRow = static_cast<unsigned>(std::stoul(answer.Value));
+      return "--header-row " + answer.Value;
+    case TQuestionKind::Column:
+      options.Columns.Chosen[static_cast<std::size_t>(*question.Quantity)] = std::stoul(answer.Value);
+      return {};
+    case TQuestionKind::Unit:
+      break;
+  }
+  const std::string key(UnitsKeyOf(*question.Quantity));
+  options.Units.emplace_back(key, answer.Value);
+  return "--units " + key + "=" + answer.Value;
+}
+
+// Rates a file; where the console may be asked (a dropped file, or --ask), a question the file
+// leaves open is asked there and the file read again with the answer, as often as the reading
+// needs answers.
+int RateCatalogue(const TOptions& options, const std::string& name, TProgramStreams& streams) {
+  const bool asking = options.Ask || streams.DroppedFiles;
+  const TLanguage language = UserLanguage(options.Language);
+  TOptions answered = options;
+  std::vector<std::string> asked;
+  for (int questions = 0;; ++questions) {
+    try {
+      return RateCatalogueReadingAgain(answered, name, streams, asked);
+    } catch (const TQuestion& question) {
+      if (!asking || questions == 16) throw;
+      const std::string about = streams.DroppedFiles ? name + ": " : std::string();
+      const std::optional<std::size_t> chosen = Ask(question, streams, language, about);
+      if (!chosen) {
+        TFatalError skipped = question;
+        throw skipped.Then(TMessage::AskSkipped);
+      }
+      const std::string option = Apply(question, question.Answers[*chosen], answered);
+      if (!option.empty()) asked.push_back(option);
+    }
+  }
 }
 
 // The language --lang names among the arguments (up to "--"), else the user's.

@@ -3,6 +3,7 @@
 // same from main and from the tests.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct TProgramStreams {
   bool DroppedFiles = false;
   // Standard output's place, where the table goes without -o: never the chart's too.
   std::optional<TOutputPlace> OutputPlace{};
+  // Reads one answer typed in the console, none at the end of its input; when empty, a line of
+  // Input is read.
+  std::function<std::optional<std::string>()> ReadAnswer{};
 };
 
 // Exit status: 0 every row rated (or the one duty rated, or --help/--version), 1 some row (or

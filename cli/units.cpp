@@ -69,6 +69,18 @@ const TUnit& OwnUnit(TQuantity quantity) noexcept {
   return kUnits.front().Unit;  // unreachable: every quantity has its own unit
 }
 
+std::vector<const TUnit*> UnitsOf(TQuantity quantity) {
+  std::vector<const TUnit*> units;
+  for (const TUnitSpellings& u : kUnits) {
+    if (u.Unit.Quantity == quantity) units.push_back(&u.Unit);
+  }
+  return units;
+}
+
+std::string_view UnitsKeyOf(TQuantity quantity) noexcept {
+  return quantity == TQuantity::Measured ? std::string_view("efficiency") : QuantityWord(quantity);
+}
+
 const TUnit* UnitNamed(TQuantity quantity, std::string_view spelling) noexcept {
   const std::string wanted = Compact(spelling);
   if (wanted.empty()) return nullptr;

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/extended.h"
 
@@ -26,6 +27,11 @@ struct TUnit {
   rtl::Extended Factor;
   bool Own() const noexcept { return FactorText.empty(); }
 };
+
+// The units a quantity may be given in, the product's own first.
+std::vector<const TUnit*> UnitsOf(TQuantity quantity);
+// The key --units names a quantity by: "flow", "head", "speed", "efficiency".
+std::string_view UnitsKeyOf(TQuantity quantity) noexcept;
 
 // The product's own unit of a quantity.
 const TUnit& OwnUnit(TQuantity quantity) noexcept;

@@ -67,6 +67,14 @@ for name in "拖放.rated.csv" "拖放.rated (2).csv"; do
     fail "dropped file: $name holds $(od -c "$dir/$name" | head)"
 done
 
+# A dropped file that leaves its decimal separator open: the console asks, and the answer, typed as
+# a Chinese input method types it (a full-width digit), gives the rated file.
+printf 'Typ;Q;H;n\r\nA;1.100;80;2.900\r\n' >"$dir/问答.csv"
+"${emulator[@]}" "$new_console" "$(winepath -w "$program" 2>/dev/null)" "$windows_dir\\问答.csv" \
+  "$windows_dir\\问答.rated.csv" "２" || fail "dropped file with a question: the program with its own console"
+grep -q '^A;1.100;80;2.900;218,73509258544;' "$dir/问答.rated.csv" ||
+  fail "dropped file with a question: 问答.rated.csv holds $(od -c "$dir/问答.rated.csv" | head)"
+
 # Held open as Excel holds a workbook.
 echo "kept" >"$dir/held.csv"
 "${emulator[@]}" "$hold_file" "$windows_dir\\held.csv" 8 &
@@ -80,7 +88,7 @@ wait "$holder" 2>/dev/null || true
 [ "$status" -eq 2 ] || fail "replacing a held file exits $status: $err"
 [[ "$err" == *"cannot replace"*"held.csv: it is open in another program"* ]] || fail "message: $err"
 [ "$(cat "$dir/held.csv")" = kept ] || fail "the held file changed"
-[ -z "$(ls -A "$dir" | grep -v -e '^held.csv' -e '^泵型录' -e '^结果.csv$' -e '^err$' -e '^拖放' -e '^泵图.svg$')" ] ||
+[ -z "$(ls -A "$dir" | grep -v -e '^held.csv' -e '^泵型录' -e '^结果.csv$' -e '^err$' -e '^拖放' -e '^问答' -e '^泵图.svg$')" ] ||
   fail "files left: $(ls -A "$dir")"
 
 echo "pumprate-cli under Wine: ok"
