@@ -133,6 +133,22 @@ bool TCsvReader::Next(TCsvRecord& record) {
     if (text.size() > limits_.CellUnits) [[unlikely]] CheckCell(text, record.Line);
     record.Cells.push_back(text);
   };
+  // The line break c, passed, ends the record at at: a CR and an LF after it are one line end.
+  const auto end_record = [&](char c, std::size_t at) {
+    ++line_;
+    if (c == '\n') {
+      record.End = TLineEnd::LF;
+    } else {
+      if (pos_ >= buffer_.size()) refill();
+      if (pos_ < buffer_.size() && buffer_[pos_] == '\n') {
+        ++pos_;
+        record.End = TLineEnd::CRLF;
+      } else {
+        record.End = TLineEnd::CR;
+      }
+    }
+    return Finish(record, at, false);
+  };
   const auto begin_copy = [&](std::size_t end) {
     // The quoted cell so far, from its first character to end, into the unquoted text.
     copy_start = unquoted_cell_text_.size();
@@ -168,19 +184,7 @@ bool TCsvReader::Next(TCsvRecord& record) {
         cell = at + 1;
         continue;
       }
-      ++line_;
-      if (c == '\n') {
-        record.End = TLineEnd::LF;
-        return Finish(record, at, false);
-      }
-      if (pos_ >= buffer_.size()) refill();
-      if (pos_ < buffer_.size() && buffer_[pos_] == '\n') {
-        ++pos_;
-        record.End = TLineEnd::CRLF;
-      } else {
-        record.End = TLineEnd::CR;
-      }
-      return Finish(record, at, false);
+      return end_record(c, at);
     }
     if (state == TState::Quoted) {
       // Everything up to the next quote belongs to the cell; count the line breaks in it.
@@ -246,19 +250,7 @@ bool TCsvReader::Next(TCsvRecord& record) {
       state = TState::CellStart;
       continue;
     }
-    ++line_;
-    if (c == '\n') {
-      record.End = TLineEnd::LF;
-      return Finish(record, at, false);
-    }
-    if (pos_ >= buffer_.size()) refill();
-    if (pos_ < buffer_.size() && buffer_[pos_] == '\n') {
-      ++pos_;
-      record.End = TLineEnd::CRLF;
-    } else {
-      record.End = TLineEnd::CR;
-    }
-    return Finish(record, at, false);
+    return end_record(c, at);
   }
   // The end of the input.
   const std::size_t at = pos_ - start_;

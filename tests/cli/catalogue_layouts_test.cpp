@@ -45,26 +45,6 @@ struct TLayout {
   std::string Summary = {};          // a line standard error must hold
 };
 
-std::vector<cli::TCsvRecord> Records(const std::string& text, char delimiter) {
-  struct TWhole final : cli::TTextSource {
-    std::string text;
-    bool given = false;
-    bool Read(std::string& out) override {
-      if (given || text.empty()) return false;
-      given = true;
-      out += text;
-      return true;
-    }
-  } source;
-  source.text = text;
-  cli::TCsvReader reader(source);
-  reader.SetDelimiter(delimiter);
-  std::vector<cli::TCsvRecord> records;
-  cli::TCsvRecord record;
-  while (reader.Next(record)) records.push_back(record);
-  return records;
-}
-
 class CatalogueLayout : public testing::TestWithParam<TLayout> {};
 
 TEST_P(CatalogueLayout, IsRatedAsACarefulReaderReadsIt) {
@@ -80,8 +60,8 @@ TEST_P(CatalogueLayout, IsRatedAsACarefulReaderReadsIt) {
   }
   std::string input = c.Utf8.empty() ? c.Bytes : c.Utf8;
   if (input.starts_with(kBom)) input.erase(0, kBom.size());
-  const std::vector<cli::TCsvRecord> in = Records(input, c.Delimiter);
-  const std::vector<cli::TCsvRecord> out = Records(run.Output.substr(c.Bom ? kBom.size() : 0), c.Delimiter);
+  const std::vector<cli::TCsvRecord> in = cli_test::ReadRecords(input, c.Delimiter);
+  const std::vector<cli::TCsvRecord> out = cli_test::ReadRecords(run.Output.substr(c.Bom ? kBom.size() : 0), c.Delimiter);
   ASSERT_EQ(out.size(), in.size()) << run.Output;
   // The pumps are the records after the last that is no pump before the first pump.
   const std::size_t first = in.size() - c.Rows.size();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/byte_stream.h"
+#include "cli/csv_reader.h"
 #include "cli/program.h"
 
 namespace cli_test {
@@ -30,6 +31,28 @@ inline TRun RunCli(const std::vector<std::string>& arguments, std::string input 
   cli::TProgramStreams streams{stdin_source, out, err, false, std::nullopt, dropped};
   const int status = cli::RunProgram(arguments, streams);
   return {status, out.Text, err.Text};
+}
+
+// The records of a UTF-8 text, as the program reads them with the delimiter given (or the one its
+// first line uses most).
+inline std::vector<cli::TCsvRecord> ReadRecords(const std::string& text, std::optional<char> delimiter = std::nullopt) {
+  struct TWhole final : cli::TTextSource {
+    std::string text;
+    bool given = false;
+    bool Read(std::string& out) override {
+      if (given || text.empty()) return false;
+      given = true;
+      out += text;
+      return true;
+    }
+  } source;
+  source.text = text;
+  cli::TCsvReader reader(source);
+  reader.SetDelimiter(delimiter ? *delimiter : cli::DetectDelimiter(reader.FirstLine()));
+  std::vector<cli::TCsvRecord> records;
+  cli::TCsvRecord record;
+  while (reader.Next(record)) records.push_back(record);
+  return records;
 }
 
 // A folder of its own for each test, removed afterwards.

@@ -41,6 +41,7 @@ TEST(Messages, TakeTheirArgumentsAndOtherMessages) {
   EXPECT_EQ(cli::Say(TLanguage::Zh, cli::TArgument(TMessage::Column, {"3"})), "第 3 列");
 }
 
+#ifndef _WIN32
 // An environment variable set for one test, and put back.
 class TEnvironment {
  public:
@@ -65,7 +66,6 @@ class TEnvironment {
   std::optional<std::string> old_;
 };
 
-#ifndef _WIN32
 struct TLocaleRow {
   const char* Name;
   const char* All;
@@ -116,6 +116,17 @@ TEST(UserLanguage, ChangesWhatTheProgramSaysNotWhatItWrites) {
   EXPECT_EQ(refused_en.Error, "pumprate-cli: unknown option '--frobnicate' (numbers that start with - go after --)\n");
 }
 #endif
+
+// --lang chooses the language whatever the user's settings, on every system.
+TEST(LangOption, ChoosesTheLanguage) {
+  cli_test::Folder folder;
+  const std::string input = folder.Write("in.csv", "Q,H,n\n50,0,2900\n");
+  const cli_test::TRun zh = cli_test::RunCli({"--lang", "zh", input});
+  EXPECT_NE(zh.Error.find("共 1 行，0 行已评定，1 个错误（第一个在第 2 行：Floating point division by zero（除以零：扬程为 0））"),
+            std::string::npos)
+      << zh.Error;
+  EXPECT_EQ(cli_test::RunCli({"--lang=zh", "--no-table", input}).Error, "pumprate-cli: --no-table 需要 --chart：否则没有可写的内容\n");
+}
 
 TEST(ChineseSummary, ExplainsTheWindowsMessagesAndTheProgramsOwn) {
   EXPECT_EQ(cli::ExplainedInChinese("'x' is not a valid floating point value"), "不是有效的数字");

@@ -32,26 +32,7 @@ using cli_test::Folder;
 using cli_test::RunCli;
 using cli_test::TRun;
 
-std::size_t RecordsIn(const std::string& utf8_text) {
-  cli::TStringSource bytes(utf8_text);
-  struct TWhole final : cli::TTextSource {
-    std::string text;
-    bool given = false;
-    bool Read(std::string& out) override {
-      if (given) return false;
-      given = true;
-      out += text;
-      return true;
-    }
-  } source;
-  source.text = utf8_text;
-  cli::TCsvReader reader(source);
-  reader.SetDelimiter(cli::DetectDelimiter(reader.FirstLine()));
-  cli::TCsvRecord record;
-  std::size_t n = 0;
-  while (reader.Next(record)) ++n;
-  return n;
-}
+std::size_t RecordsIn(const std::string& utf8_text) { return cli_test::ReadRecords(utf8_text).size(); }
 
 const std::string kBom = "\xEF\xBB\xBF";
 using test_support::ExampleDuty;
