@@ -59,52 +59,6 @@ bool StartsWithSepLine(std::string_view text, char& delimiter) {
   return delimiter != '"' && delimiter != '\r' && delimiter != '\n';
 }
 
-std::string DelimiterName(char delimiter) {
-  if (delimiter == '\t') return "tab";
-  return std::string("'") + delimiter + "'";
-}
-
-std::string EncodingName(const TEncoding& encoding) {
-  switch (encoding.Kind) {
-    case TEncodingKind::Utf8:
-      return encoding.BomLength > 0 ? "UTF-8 (with a byte-order mark)" : "UTF-8";
-    case TEncodingKind::Utf16LE:
-      return "UTF-16LE";
-    case TEncodingKind::Utf16BE:
-      return "UTF-16BE";
-    case TEncodingKind::Legacy:
-      break;
-  }
-  return encoding.Name.empty() ? LegacyDefaultName() : encoding.Name;
-}
-
-std::string EncodingOption(const TEncoding& encoding) {
-  switch (encoding.Kind) {
-    case TEncodingKind::Utf8:
-      return "utf-8";
-    case TEncodingKind::Utf16LE:
-      return "utf-16le";
-    case TEncodingKind::Utf16BE:
-      return "utf-16be";
-    case TEncodingKind::Legacy:
-      break;
-  }
-  std::string name = encoding.Name.empty() ? LegacyDefaultName() : encoding.Name;
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return name;
-}
-
-TArgument ColumnLine(TMessage role, const TColumn& column, std::string_view option_key) {
-  const TArgument place =
-      column.Header.empty()
-          ? TArgument(TMessage::Column, {std::to_string(column.Index + 1)})
-          : TArgument(TMessage::ColumnWithHeader, {std::to_string(column.Index + 1), ShownText(column.Header, 40)});
-  const std::string unit(column.Unit->Name);
-  if (column.Unit->Own()) return TArgument(TMessage::LineColumn, {role, place, unit});
-  return TArgument(TMessage::LineColumnConverted, {role, place, unit, std::string(OwnUnit(column.Unit->Quantity).Name),
-                                                   std::string(column.Unit->FactorText), option_key});
-}
-
 // The question of which record is the header, from the records searched: each shown by its
 // first cells; or none.
 TQuestion HeaderRowQuestion(const TFatalError& refusal, std::string_view ahead, char delimiter, std::size_t first) {
@@ -264,7 +218,7 @@ void TCatalogueReader::ChooseEncoding(TByteSource& input, const TReadOptions& op
     encoding.Name = "GB18030";
   }
   reading_.Encoding = encoding;
-  reading_.EncodingName = EncodingName(encoding);
+  reading_.EncodingName = EncodingDisplayName(encoding);
   text_ = std::make_unique<TText>(input, std::move(head), whole, MakeDecoder(encoding), encoding.BomLength);
 }
 
@@ -597,37 +551,5 @@ std::optional<double> TCatalogueReader::ReadMeasured(const TCsvRecord& record) c
 }
 
 unsigned long long TCatalogueReader::BytesRead() const noexcept { return text_->BytesRead(); }
-
-std::vector<TArgument> TReading::Lines() const {
-  std::vector<TArgument> lines;
-  if (HeaderRecord > 0) {
-    lines.emplace_back(UnitsRow ? TMessage::LineHeaderUnitsRow : TMessage::LineHeader,
-                       std::vector<TArgument>{std::to_string(HeaderRecord), std::to_string(HeaderLine)});
-  } else {
-    lines.emplace_back(TMessage::LineNoHeader);
-  }
-  lines.push_back(ColumnLine(TMessage::QuantityFlow, Columns.Flow, "flow"));
-  lines.push_back(ColumnLine(TMessage::QuantityHead, Columns.Head, "head"));
-  lines.push_back(ColumnLine(TMessage::QuantitySpeed, Columns.Speed, "speed"));
-  if (Columns.Measured) {
-    const TArgument line = ColumnLine(TMessage::QuantityMeasured, *Columns.Measured, "efficiency");
-    lines.push_back(MeasuredFractions ? TArgument(TMessage::LineFractions, {line}) : line);
-  } else {
-    lines.emplace_back(TMessage::LineMeasuredNone);
-  }
-  lines.emplace_back(EncodingFromFile ? TMessage::LineEncoding : TMessage::LineEncodingNamed,
-                     std::vector<TArgument>{EncodingName, EncodingOption(Encoding)});
-  lines.emplace_back(DelimiterFromSepLine ? TMessage::LineDelimiterSep : TMessage::LineDelimiter,
-                     std::vector<TArgument>{DelimiterName(Delimiter),
-                                            Delimiter == '\t' ? std::string("tab") : std::string(1, Delimiter)});
-  const std::string mark(1, Dialect.GroupMark);
-  const TArgument grouping = Dialect.GroupMark != 0 && Dialect.GroupSpaces ? TArgument(TMessage::GroupedByAndSpaces, {mark})
-                             : Dialect.GroupMark != 0                      ? TArgument(TMessage::GroupedBy, {mark})
-                             : Dialect.GroupSpaces                         ? TArgument(TMessage::GroupedBySpaces)
-                                                                           : TArgument(TMessage::NotGrouped);
-  lines.emplace_back(TMessage::LineDecimal, std::vector<TArgument>{std::string(1, Dialect.Decimal), grouping});
-  for (const TArgument& note : Columns.Notes) lines.push_back(note);
-  return lines;
-}
 
 }  // namespace cli

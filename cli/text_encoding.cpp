@@ -226,6 +226,36 @@ std::unique_ptr<TDecoder> MakeDecoder(const TEncoding& encoding) {
   return MakeLegacyDecoder(encoding.Name, encoding.BomLength);
 }
 
+std::string EncodingDisplayName(const TEncoding& encoding) {
+  switch (encoding.Kind) {
+    case TEncodingKind::Utf8:
+      return encoding.BomLength > 0 ? "UTF-8 (with a byte-order mark)" : "UTF-8";
+    case TEncodingKind::Utf16LE:
+      return "UTF-16LE";
+    case TEncodingKind::Utf16BE:
+      return "UTF-16BE";
+    case TEncodingKind::Legacy:
+      break;
+  }
+  return encoding.Name.empty() ? LegacyDefaultName() : encoding.Name;
+}
+
+std::string EncodingOptionName(const TEncoding& encoding) {
+  switch (encoding.Kind) {
+    case TEncodingKind::Utf8:
+      return "utf-8";
+    case TEncodingKind::Utf16LE:
+      return "utf-16le";
+    case TEncodingKind::Utf16BE:
+      return "utf-16be";
+    case TEncodingKind::Legacy:
+      break;
+  }
+  std::string name = encoding.Name.empty() ? LegacyDefaultName() : encoding.Name;
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name;
+}
+
 TFatalError InvalidBytesError(std::string_view encoding, unsigned long long offset) {
   return TFatalError(TMessage::InvalidBytes, {encoding, std::to_string(offset)});
 }

@@ -102,6 +102,11 @@ class TDecoder {
 std::unique_ptr<TDecoder> MakeDecoder(const TEncoding& encoding);
 // The platform's decoder of a Legacy encoding (text_encoding_posix.cpp, text_encoding_windows.cpp).
 std::unique_ptr<TDecoder> MakeLegacyDecoder(const std::string& name, std::size_t offset_base);
+// An encoding as the summary names it ("UTF-8", "UTF-8 (with a byte-order mark)", "GB18030") and
+// as --encoding names it ("utf-8", "gb18030").
+std::string EncodingDisplayName(const TEncoding& encoding);
+std::string EncodingOptionName(const TEncoding& encoding);
+
 // The error of an invalid byte sequence at offset in an input in the named encoding.
 TFatalError InvalidBytesError(std::string_view encoding, unsigned long long offset);
 

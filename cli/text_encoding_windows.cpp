@@ -9,6 +9,7 @@
 
 #include "cli/fatal_error.h"
 #include "cli/text_encoding.h"
+#include "platform/runtime/utf16.h"
 
 namespace cli {
 
@@ -52,10 +53,7 @@ class TCodePageDecoder final : public TDecoder {
       wide_.resize(static_cast<std::size_t>(units));
       MultiByteToWideChar(code_page_, MB_ERR_INVALID_CHARS, carry_.data(), static_cast<int>(whole), wide_.data(),
                           units);
-      const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide_.data(), units, nullptr, 0, nullptr, nullptr);
-      const std::size_t at = out.size();
-      out.resize(at + static_cast<std::size_t>(bytes));
-      WideCharToMultiByte(CP_UTF8, 0, wide_.data(), units, out.data() + at, bytes, nullptr, nullptr);
+      out += rtl::Utf8(wide_);
     }
     offset_ += whole;
     carry_.erase(0, whole);

@@ -37,26 +37,38 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "new_console: cannot start the program (%lu)\n", GetLastError());
     return 1;
   }
-  // The program's console, once it has one.
-  FreeConsole();
-  bool attached = false;
-  for (int i = 0; i < 100 && !(attached = AttachConsole(process.dwProcessId)); ++i) Sleep(100);
-  if (!attached) {
-    std::fprintf(stderr, "new_console: cannot attach to the program's console (%lu)\n", GetLastError());
-    TerminateProcess(process.hProcess, 1);
-    return 1;
-  }
-  const HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_EXISTING, 0, nullptr);
-  for (int a = 4; a < argc; ++a) {
-    for (const wchar_t* c = argv[a]; *c != L'\0'; ++c) Type(input, *c, 0);
-    Type(input, L'\r', VK_RETURN);
+  // Attached to the program's console, this program shares it: so only once the program has
+  // looked at who shares its console (at its start), and, without answers to type, once it has
+  // written its file.
+  const auto attach = [&]() -> HANDLE {
+    FreeConsole();
+    if (!AttachConsole(process.dwProcessId)) return INVALID_HANDLE_VALUE;
+    return CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, 0, nullptr);
+  };
+  HANDLE input = INVALID_HANDLE_VALUE;
+  if (argc > 4) {
+    Sleep(3000);
+    if ((input = attach()) == INVALID_HANDLE_VALUE) {
+      std::fprintf(stderr, "new_console: cannot attach to the program's console (%lu)\n", GetLastError());
+      TerminateProcess(process.hProcess, 1);
+      return 1;
+    }
+    for (int a = 4; a < argc; ++a) {
+      for (const wchar_t* c = argv[a]; *c != L'\0'; ++c) Type(input, *c, 0);
+      Type(input, L'\r', VK_RETURN);
+    }
   }
   for (int i = 0; i < 300 && GetFileAttributesW(argv[3]) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(100);
   Sleep(500);
   if (WaitForSingleObject(process.hProcess, 0) != WAIT_TIMEOUT) {
     std::fprintf(stderr, "new_console: the program ended without waiting for a key\n");
     FreeConsole();
+    return 1;
+  }
+  if (input == INVALID_HANDLE_VALUE && (input = attach()) == INVALID_HANDLE_VALUE) {
+    std::fprintf(stderr, "new_console: cannot attach to the program's console (%lu)\n", GetLastError());
+    TerminateProcess(process.hProcess, 1);
     return 1;
   }
   Type(input, L'\r', VK_RETURN);
