@@ -2,6 +2,7 @@
 // The CSV reader: records as read, their line ends and first lines, their cells unquoted; the same
 // whatever pieces the text arrives in.
 #include "cli/csv_reader.h"
+#include "cli/fatal_error.h"
 
 #include <gtest/gtest.h>
 
@@ -161,5 +162,51 @@ TEST(CsvReader, FirstLineIsReadAheadOnly) {
   EXPECT_EQ(record.Line, 3u);
   EXPECT_FALSE(reader.Next(record));
 }
+
+}  // namespace
+
+namespace {
+
+struct TBoundRow {
+  const char* Name;
+  std::string Input;
+  cli::TCsvLimits Limits;
+  const char* Says;  // empty: the records are read
+};
+
+class CsvBounds : public testing::TestWithParam<TBoundRow> {};
+
+// A record beyond a bound is refused naming its line, in whatever pieces the text arrives;
+// one just within is read.
+TEST_P(CsvBounds, RefuseARecordBeyondThemNamingItsLine) {
+  const TBoundRow& row = GetParam();
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, row.Input.size() + 1}) {
+    TPieces source(row.Input, piece);
+    TCsvReader reader(source, row.Limits);
+    TCsvRecord record;
+    try {
+      while (reader.Next(record)) {
+      }
+      EXPECT_STREQ(row.Says, "") << "pieces of " << piece;
+    } catch (const cli::TFatalError& e) {
+      EXPECT_NE(std::string(e.what()).find(row.Says), std::string::npos) << e.what();
+      EXPECT_NE(*row.Says, '\0') << e.what();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, CsvBounds,
+    testing::Values(
+        TBoundRow{"cells_within", "a,b,c\n1,2,3\n", {3, 10, 100}, ""},
+        TBoundRow{"cells_beyond", "a,b,c\n1,2,3,4\n", {3, 10, 100}, "line 2: a record of more than 3 cells"},
+        TBoundRow{"cell_within_in_utf16_units", "a,流量流量\n", {4, 4, 100}, ""},
+        TBoundRow{"cell_beyond", "a,abcde\n", {4, 4, 100}, "line 1: a cell of more than 4 characters"},
+        TBoundRow{"character_beyond_u_ffff_counts_twice", "\"\xF0\x9F\x98\x80\xF0\x9F\x98\x80x\"\n", {4, 4, 100},
+                  "a cell of more than 4 characters"},
+        TBoundRow{"quoted_cell_beyond", "a\n\"ab\"\"cd\"\n", {4, 4, 100}, "line 2: a cell of more than 4 characters"},
+        TBoundRow{"record_beyond", "a\n" + std::string(3000, 'x') + "\n", {16384, 32767, 1000},
+                  "line 2: a record of more than"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
