@@ -113,7 +113,7 @@ done
 windows_dir="Z:${dir//\//\\}\\windows"
 windows_program=$(winepath -w "$program" 2>/dev/null)
 {
-  printf '@echo off\r\ncd /d %s\r\n' "$windows_dir"
+  printf '@echo off\r\ncd /d "%s"\r\n' "$windows_dir"
   for i in "${!names[@]}"; do
     name=${names[$i]}
     printf '"%s" %s %s.csv >%s.out 2>%s.err\r\n' "$windows_program" "${options[$i]}" "$name" "$name" "$name"
