@@ -140,10 +140,15 @@ for i in "${!names[@]}"; do
     failures=$((failures + 1))
   fi
   # What each outcome must show, so that two equal failures do not pass.
+  # The table goes to standard output, or to the file -o names.
+  table="$name.out"
+  read -ra words <<<"${options[$i]}"
+  for k in "${!words[@]}"; do [ "${words[$k]}" = -o ] && table=${words[$((k + 1))]}; done
   case "$linux" in
-    0) [ -s "$dir/linux/$name.out" ] || [[ "${options[$i]}" == *-o* ]] ||
-         { echo "FAIL: $name: nothing on standard output" >&2; failures=$((failures + 1)); }
+    0) [ -s "$dir/linux/$table" ] || { echo "FAIL: $name: no table in $table" >&2; failures=$((failures + 1)); }
        [[ "${options[$i]}" == --explain ]] || grep -q ' 0 errors' "$dir/linux/$name.err" ||
+         { echo "FAIL: $name: $(tail -n 1 "$dir/linux/$name.err")" >&2; failures=$((failures + 1)); } ;;
+    1) grep -q ' 1 error (first at line ' "$dir/linux/$name.err" ||
          { echo "FAIL: $name: $(tail -n 1 "$dir/linux/$name.err")" >&2; failures=$((failures + 1)); } ;;
     2) [ ! -s "$dir/linux/$name.out" ] && grep -q -- ' --[a-z]' "$dir/linux/$name.err" ||
          { echo "FAIL: $name: a refusal that names no option: $(cat "$dir/linux/$name.err")" >&2; failures=$((failures + 1)); } ;;
