@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "cli/fatal_error.h"
@@ -128,6 +129,30 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::string("a\0\x3D\xD8x", 5), "at byte 2 ("},
                     TInvalidRow{"gb18030_bad_trail", {TEncodingKind::Legacy, "GB18030", 0}, "ab\x81\x7F", "invalid bytes"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// A bad character deep in a piece of a code page 936 input is reported at its own offset in the
+// input (counted from the start, the mark's bytes included), not at the start of its piece: a
+// first piece of 1,000 bytes, then one of 70,000 good bytes, the bad character and more text.
+TEST(LegacyDecoding, ReportsTheBadCharactersOwnOffset) {
+  const std::string line = "a," + kGb18030 + "\r\n";  // 8 bytes
+  std::string first, second, first_utf8;
+  while (first.size() < 1000) {
+    first += line;
+    first_utf8 += "a," + kUtf8 + "\r\n";
+  }
+  while (second.size() < 70000) second += line;
+  second += "\x81\x7F" + line;  // 0x7F is no trail byte in code page 936
+  const std::unique_ptr<cli::TDecoder> decoder = cli::MakeLegacyDecoder("cp936", 3);
+  std::string out;
+  decoder->Decode(first, false, out);
+  EXPECT_EQ(out, first_utf8);
+  try {
+    decoder->Decode(second, false, out);
+    ADD_FAILURE() << "decoded";
+  } catch (const cli::TFatalError& e) {
+    EXPECT_NE(std::string(e.what()).find("invalid bytes at byte 71003 ("), std::string::npos) << e.what();
+  }
+}
 
 // A named encoding skips its own mark.
 TEST(NamedEncoding, SkipsItsMarkAndKnowsTheUnicodeNames) {
