@@ -435,7 +435,8 @@ void TCatalogueReader::ReadAhead(const TReadOptions& options) {
     }
     const TDialectDecision decision = DecideDialect(evidence, reading_.Delimiter, options.Decimal);
     if (!decision.Dialect) {
-      throw TQuestion(TFatalError(*decision.Refusal, {decision.Marks}).Then(TMessage::MarksWhere, {std::to_string(records)}),
+      throw TQuestion(TFatalError(*decision.Refusal, {decision.Marks})
+                          .Then(records == 1 ? TMessage::MarksWhereOne : TMessage::MarksWhere, {std::to_string(records)}),
                       TQuestionKind::Decimal, TMessage::AskDecimal,
                       {{TMessage::DecimalPointAnswer, "."}, {TMessage::DecimalCommaAnswer, ","}});
     }
@@ -445,8 +446,9 @@ void TCatalogueReader::ReadAhead(const TReadOptions& options) {
   decimal_ = rtl::TDecimalSeparator(static_cast<unsigned char>(reading_.Dialect.Decimal));
   // A measured column whose values read ahead all lie in (0, 1] holds fractions.
   if (columns.Measured) {
-    if (options.MeasuredScale) {
-      reading_.MeasuredFractions = *options.MeasuredScale == TMeasuredScale::Fraction;
+    if (options.MeasuredScale || strict_) {
+      // The window's syntax reads a cell as it stands: fractions only when --measured-scale says so.
+      reading_.MeasuredFractions = options.MeasuredScale == TMeasuredScale::Fraction;
     } else {
       bool any = false, fractions = true;
       for (std::size_t i = 0; i < queue_.size() && fractions; ++i) {
@@ -537,11 +539,15 @@ std::optional<double> TCatalogueReader::ReadMeasured(const TCsvRecord& record) c
     if (!rtl::TryTextToFloat(number, value, decimal_)) {
       throw rtl::EConvertError(ConvertError(text));
     }
-    return rtl::HoldAsDouble(value);
+    return Percent(rtl::HoldAsDouble(value), text);
   }
   bool missing = false;
   const double value = ReadCell(record, *columns.Measured, units_[3], true, missing);
   if (missing) return std::nullopt;
+  return Percent(value, text);
+}
+
+double TCatalogueReader::Percent(double value, std::string_view text) const {
   if (!reading_.MeasuredFractions) return value;
   if (!(value > 0 && value <= 1)) {
     throw rtl::Exception("'" + std::string(text) + "' is not a fraction in (0, 1] as the column's other values are");

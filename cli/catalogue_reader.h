@@ -104,6 +104,8 @@ class TCatalogueReader {
   void FindHeader(const TReadOptions& options);
   void ReadAhead(const TReadOptions& options);
   void ShowFirstValues(class TQuestion& question);
+  // A measured value in %: as read, or a fraction read x 100.
+  double Percent(double value, std::string_view text) const;
   double ReadCell(const TCsvRecord& record, const TColumn& column, std::span<const std::string_view> units,
                   bool missing_allowed, bool& missing) const;
 

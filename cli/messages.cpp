@@ -173,6 +173,10 @@ constexpr std::array kMessages = {
                  "This is what the duty and efficiency cells of the first {1} data rows show; say which mark is the "
                  "decimal separator with --decimal . or --decimal ,",
                  "以上是前 {1} 个数据行的工况与效率单元格所示；请用 --decimal . 或 --decimal , 指定小数点"},
+    TMessageText{M::MarksWhereOne,
+                 "This is what the duty and efficiency cells of the one data row show; say which mark is the decimal "
+                 "separator with --decimal . or --decimal ,",
+                 "以上是唯一一个数据行的工况与效率单元格所示；请用 --decimal . 或 --decimal , 指定小数点"},
     // What was chosen.
     TMessageText{M::LineHeader, "header: row {1} (line {2}) (--header-row {1})", "表头：第 {1} 条记录（第 {2} 行）（--header-row {1}）"},
     TMessageText{M::LineHeaderUnitsRow, "header: row {1} (line {2}), units in the row under it (--header-row {1})",

@@ -101,6 +101,7 @@ enum class TMessage {
   MarksConflict,
   MarksBeforeThreeDigits,
   MarksWhere,
+  MarksWhereOne,
   // What was chosen.
   LineHeader,
   LineHeaderUnitsRow,

@@ -294,3 +294,19 @@ TEST(Bounds, ACellTooLongAfterTheTableHasBegunLeavesItIncomplete) {
 }
 
 }  // namespace
+
+namespace {
+
+// --strict reads a measured cell as it stands: 0.81 is 0.81 %, unless --measured-scale fraction.
+TEST(Strict, ReadsMeasuredCellsAsTheyStandUnlessTheScaleIsGiven) {
+  Folder folder;
+  const std::string input = folder.Write("in.csv", "型号,流量,扬程,转速,效率\nA,50,20,2900,0.81\n");
+  const TRun plain = RunCli({"--strict", input});
+  EXPECT_NE(plain.Error.find("1 below the standard efficiency"), std::string::npos) << plain.Error;
+  EXPECT_EQ(plain.Error.find("fractions"), std::string::npos) << plain.Error;
+  const TRun scaled = RunCli({"--strict", "--measured-scale", "fraction", input});
+  EXPECT_NE(scaled.Error.find("as fractions, read x 100"), std::string::npos) << scaled.Error;
+  EXPECT_NE(scaled.Error.find("0 below the standard efficiency"), std::string::npos) << scaled.Error;
+}
+
+}  // namespace
