@@ -198,10 +198,10 @@ void TCatalogueReader::ChooseEncoding(TByteSource& input, const TReadOptions& op
       census.ImplausibleAsGb18030()) {
     throw TQuestion(TFatalError(TMessage::NotChineseText, {LegacyDefaultName(), std::to_string(census.DoubleByte())}),
                     TQuestionKind::Encoding, TMessage::AskEncoding,
-                    {{"Windows-1252 (Western European, cp1252)", "cp1252"},
-                     {"GB18030 (简体中文 Simplified Chinese)", "gb18030"},
-                     {"Big5 (繁體中文 Traditional Chinese)", "big5"},
-                     {"Shift-JIS (日本語 Japanese)", "shift-jis"}});
+                    {{TMessage::EncodingWesternEuropean, "cp1252"},
+                     {TMessage::EncodingSimplifiedChinese, "gb18030"},
+                     {TMessage::EncodingTraditionalChinese, "big5"},
+                     {TMessage::EncodingJapanese, "shift-jis"}});
   }
   // On this system the default legacy decoder is GB18030's, and an invalid sequence anywhere in a
   // file is refused before anything is written rather than when the decoding reaches it.

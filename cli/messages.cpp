@@ -233,6 +233,10 @@ constexpr std::array kMessages = {
     TMessageText{M::AskPrompt, "Number (Enter skips the file): ", "请输入编号（直接按回车跳过此文件）："},
     TMessageText{M::AskAgain, "'{1}' is not one of the numbers listed.", "'{1}' 不是所列的编号。"},
     TMessageText{M::AskSkipped, "the file is skipped", "已跳过此文件"},
+    TMessageText{M::EncodingWesternEuropean, "Windows-1252, Western European (cp1252)", "Windows-1252，西欧文字（cp1252）"},
+    TMessageText{M::EncodingSimplifiedChinese, "GB18030, Simplified Chinese (gb18030)", "GB18030，简体中文（gb18030）"},
+    TMessageText{M::EncodingTraditionalChinese, "Big5, Traditional Chinese (big5)", "Big5，繁体中文（big5）"},
+    TMessageText{M::EncodingJapanese, "Shift-JIS, Japanese (shift-jis)", "Shift-JIS，日文（shift-jis）"},
     TMessageText{M::DecimalPointAnswer, "'.' (1.100 is 1.1; ',' groups thousands)", "'.'（1.100 即 1.1；',' 为千位分隔符）"},
     TMessageText{M::DecimalCommaAnswer, "',' (1,100 is 1.1; '.' groups thousands)", "','（1,100 即 1.1；'.' 为千位分隔符）"},
 };

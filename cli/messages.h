@@ -151,6 +151,10 @@ enum class TMessage {
   AskPrompt,
   AskAgain,
   AskSkipped,
+  EncodingWesternEuropean,
+  EncodingSimplifiedChinese,
+  EncodingTraditionalChinese,
+  EncodingJapanese,
   DecimalPointAnswer,
   DecimalCommaAnswer,
 };
