@@ -8,10 +8,10 @@
 
 #include <array>
 #include <cstddef>
-#include <span>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,7 @@
 #include "cli/cell_number.h"
 #include "cli/csv_reader.h"
 #include "cli/header.h"
+#include "cli/question.h"
 #include "cli/text_encoding.h"
 #include "platform/runtime/decimal_separator.h"
 
@@ -103,7 +104,8 @@ class TCatalogueReader {
   void ChooseEncoding(TByteSource& input, const TReadOptions& options);
   void FindHeader(const TReadOptions& options);
   void ReadAhead(const TReadOptions& options);
-  void ShowFirstValues(class TQuestion& question);
+  // Adds each answer of a question about a column its first values in the data rows.
+  void ShowFirstValues(TQuestion& question);
   // A measured value in %: as read, or a fraction read x 100.
   double Percent(double value, std::string_view text) const;
   double ReadCell(const TCsvRecord& record, const TColumn& column, std::span<const std::string_view> units,
